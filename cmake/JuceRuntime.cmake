@@ -1,0 +1,31 @@
+# JUCE modules are "interface" libraries whose sources compile into every target
+# that links them. Compiling them once into one static library keeps the plug-in,
+# the tests and the benchmarks on the very same JUCE objects and builds JUCE once.
+add_library(juce_runtime STATIC)
+
+target_link_libraries(juce_runtime
+    PRIVATE
+        juce::juce_audio_processors
+        juce::juce_gui_extra
+    PUBLIC
+        juce::juce_recommended_config_flags)
+
+target_compile_definitions(juce_runtime
+    PUBLIC
+        JUCE_USE_CURL=0
+        JUCE_WEB_BROWSER=0
+        # Debian strips JUCE's bundled codecs; we read no audio files anyway.
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_MODAL_LOOPS_PERMITTED=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_STANDALONE_APPLICATION=0
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+# Let users of juce_runtime see the module headers and definitions without
+# compiling the module sources a second time.
+target_include_directories(juce_runtime SYSTEM
+    INTERFACE $<TARGET_PROPERTY:juce_runtime,INCLUDE_DIRECTORIES>)
+target_compile_definitions(juce_runtime
+    INTERFACE $<TARGET_PROPERTY:juce_runtime,COMPILE_DEFINITIONS>)

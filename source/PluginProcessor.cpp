@@ -1,0 +1,347 @@
+#include "PluginProcessor.h"
+
+#include "ParameterText.h"
+#include "dsp/SoftClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    // Note lengths of the "delayTime" divisions, in quarter-note beats.
+    constexpr float divisionBeats[] = { 1.0f, 0.75f, 0.5f, 0.25f };
+
+    constexpr float filterRampSeconds = 0.04f;
+    constexpr float levelRampSeconds = 0.05f;
+    constexpr float delayTimeRampSeconds = 0.3f;
+
+    constexpr float minTempoBpm = 20.0f;
+    constexpr float maxTempoBpm = 300.0f;
+
+    // Below -80 dBFS a tail no longer needs the soft clipper in circuit.
+    constexpr float clipperEngageLevel = 1.0e-4f;
+    // A smaller room-size move is inaudible and not worth the reverb's recalculation.
+    constexpr float roomSizeTolerance = 0.002f;
+    // 2 pi x 300 Hz as a single-precision constant.
+    constexpr float twoPiSendHighPassHz = 1884.9557f;
+
+    const juce::Identifier stateType { "CorvaneState" };
+    const juce::Identifier stateVersionProperty { "stateVersion" };
+    constexpr int stateVersion = 1;
+
+    int delayDivisionIndex (float rawChoice) { return juce::jlimit (0, 3, static_cast<int> (rawChoice)); }
+
+    // Host input is outside our control: a NaN or infinity entering the filter,
+    // the feedback lines or the reverb would poison them until a reset.
+    float finiteOrSilence (float sample) noexcept { return std::isfinite (sample) ? sample : 0.0f; }
+} // namespace
+
+CorvaneProcessor::CorvaneProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, stateType, createParameterLayout())
+{
+    filterParam = parameters.getRawParameterValue ("filter");
+    resonanceParam = parameters.getRawParameterValue ("resonance");
+    delayParam = parameters.getRawParameterValue ("delay");
+    delayTimeParam = parameters.getRawParameterValue ("delayTime");
+    reverbParam = parameters.getRawParameterValue ("reverb");
+    outputParam = parameters.getRawParameterValue ("output");
+}
+
+CorvaneProcessor::~CorvaneProcessor() = default;
+
+const juce::StringArray& CorvaneProcessor::delayDivisionNames()
+{
+    static const juce::StringArray names { "1/4", "1/8 D", "1/8", "1/16" };
+    return names;
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout CorvaneProcessor::createParameterLayout()
+{
+    using Float = juce::AudioParameterFloat;
+    using Attributes = juce::AudioParameterFloatAttributes;
+    using Range = juce::NormalisableRange<float>;
+
+    const auto percentAttributes =
+        Attributes()
+            .withStringFromValueFunction ([] (float value, int) { return ParameterText::percent (value); })
+            .withValueFromStringFunction ([] (const juce::String& text) { return ParameterText::fromPercent (text); });
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<Float> (
+        juce::ParameterID { "filter", 1 }, "Filter", Range (-1.0f, 1.0f, 0.0f, 1.0f), 0.0f,
+        Attributes().withStringFromValueFunction ([] (float value, int) { return ParameterText::filter (value); })));
+    layout.add (std::make_unique<Float> (juce::ParameterID { "resonance", 1 }, "Resonance",
+                                         Range (0.0f, 1.0f, 0.0f, 1.0f), 0.25f, percentAttributes));
+    layout.add (std::make_unique<Float> (juce::ParameterID { "delay", 1 }, "Delay", Range (0.0f, 1.0f, 0.0f, 1.0f),
+                                         0.0f, percentAttributes));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "delayTime", 1 }, "Delay Time",
+                                                              delayDivisionNames(), 1));
+    layout.add (std::make_unique<Float> (juce::ParameterID { "reverb", 1 }, "Reverb", Range (0.0f, 1.0f, 0.0f, 1.0f),
+                                         0.0f, percentAttributes));
+    layout.add (std::make_unique<Float> (
+        juce::ParameterID { "output", 1 }, "Output", Range (-24.0f, 6.0f, 0.0f, 1.6f), 0.0f,
+        Attributes()
+            .withLabel ("dB")
+            .withStringFromValueFunction ([] (float value, int) { return ParameterText::decibels (value); })
+            .withValueFromStringFunction ([] (const juce::String& text) { return ParameterText::leadingNumber (text); })));
+    return layout;
+}
+
+const juce::String CorvaneProcessor::getName() const { return "Corvane"; }
+double CorvaneProcessor::getTailLengthSeconds() const { return 10.0; }
+bool CorvaneProcessor::acceptsMidi() const { return false; }
+bool CorvaneProcessor::producesMidi() const { return false; }
+bool CorvaneProcessor::isMidiEffect() const { return false; }
+
+// The editor arrives with its own component tree; until then the host gets none.
+juce::AudioProcessorEditor* CorvaneProcessor::createEditor() { return nullptr; }
+bool CorvaneProcessor::hasEditor() const { return false; }
+
+int CorvaneProcessor::getNumPrograms() { return 1; }
+int CorvaneProcessor::getCurrentProgram() { return 0; }
+void CorvaneProcessor::setCurrentProgram (int) {}
+const juce::String CorvaneProcessor::getProgramName (int) { return {}; }
+void CorvaneProcessor::changeProgramName (int, const juce::String&) {}
+
+bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == out;
+}
+
+//==============================================================================
+void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameters.copyState();
+    state.setProperty (stateVersionProperty, stateVersion, nullptr);
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Anything that is not our document is ignored and the current settings stay.
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
+        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+//==============================================================================
+void CorvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    currentSampleRate = static_cast<float> (sampleRate);
+
+    filterSmoothed.reset (sampleRate, filterRampSeconds);
+    resonanceSmoothed.reset (sampleRate, filterRampSeconds);
+    delayAmountSmoothed.reset (sampleRate, levelRampSeconds);
+    reverbAmountSmoothed.reset (sampleRate, levelRampSeconds);
+    outputGainSmoothed.reset (sampleRate, levelRampSeconds);
+    delaySamplesSmoothed.reset (sampleRate, delayTimeRampSeconds);
+    clipMixSmoothed.reset (sampleRate, levelRampSeconds);
+
+    const auto effectActive = filterParam->load() != 0.0f || delayParam->load() > 0.0f || reverbParam->load() > 0.0f;
+    clipMixSmoothed.setCurrentAndTargetValue (effectActive ? 1.0f : 0.0f);
+
+    filterSmoothed.setCurrentAndTargetValue (filterParam->load());
+    resonanceSmoothed.setCurrentAndTargetValue (resonanceParam->load());
+    delayAmountSmoothed.setCurrentAndTargetValue (delayParam->load());
+    reverbAmountSmoothed.setCurrentAndTargetValue (reverbParam->load());
+    outputGainSmoothed.setCurrentAndTargetValue (juce::Decibels::decibelsToGain (outputParam->load()));
+
+    pingPongDelay.prepare (sampleRate);
+    delaySamplesSmoothed.setCurrentAndTargetValue (delayTimeInSamples());
+
+    reverb.setSampleRate (sampleRate);
+    for (auto& filter : sendHighPass)
+        filter.setCutoff (twoPiSendHighPassHz, currentSampleRate);
+
+    reverbSendBuffer.setSize (2, std::max (samplesPerBlock, 1));
+
+    reset();
+}
+
+void CorvaneProcessor::releaseResources() {}
+
+void CorvaneProcessor::reset()
+{
+    for (auto& filter : sendHighPass)
+        filter.reset();
+    filterStages.reset();
+    pingPongDelay.reset();
+    reverb.reset();
+}
+
+//==============================================================================
+void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numOutputs = getTotalNumOutputChannels();
+
+    for (auto channel = numInputs; channel < numOutputs; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (numSamples == 0 || numOutputs == 0)
+        return;
+
+    followHostTempo();
+
+    delaySamplesSmoothed.setTargetValue (delayTimeInSamples());
+    filterSmoothed.setTargetValue (filterParam->load());
+    resonanceSmoothed.setTargetValue (resonanceParam->load());
+    delayAmountSmoothed.setTargetValue (delayParam->load());
+    reverbAmountSmoothed.setTargetValue (reverbParam->load());
+    outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (outputParam->load()));
+
+    updateReverbSettings();
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = numOutputs >= 2 && buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1) : nullptr;
+
+    const auto chunk = reverbSendBuffer.getNumSamples();
+    if (chunk <= 0)
+        return;
+
+    for (int start = 0; start < numSamples; start += chunk)
+        processChunk (left + start, right != nullptr ? right + start : nullptr, std::min (chunk, numSamples - start));
+}
+
+void CorvaneProcessor::followHostTempo()
+{
+    const auto* hostPlayHead = getPlayHead();
+    if (hostPlayHead == nullptr)
+        return;
+
+    const auto position = hostPlayHead->getPosition();
+    if (! position.hasValue())
+        return;
+
+    const auto bpm = position->getBpm();
+    // A non-finite tempo would make the delay's read position NaN: keep the last one.
+    if (bpm.hasValue() && std::isfinite (*bpm))
+        hostBpm.store (juce::jlimit (minTempoBpm, maxTempoBpm, static_cast<float> (*bpm)));
+}
+
+float CorvaneProcessor::delayTimeInSamples() const
+{
+    const auto beats = divisionBeats[delayDivisionIndex (delayTimeParam->load())];
+    const auto samples = 60.0f / hostBpm.load() * beats * currentSampleRate;
+    return samples < 1.0f ? 1.0f : std::min (samples, pingPongDelay.maxDelaySamples());
+}
+
+void CorvaneProcessor::updateReverbSettings()
+{
+    juce::Reverb::Parameters settings;
+    settings.roomSize = 0.55f + 0.42f * reverbParam->load();
+    settings.damping = 0.45f;
+    settings.wetLevel = 0.6f;
+    settings.dryLevel = 0.0f;
+    settings.width = 1.0f;
+    settings.freezeMode = 0.0f;
+
+    const auto& current = reverb.getParameters();
+    if (std::abs (current.roomSize - settings.roomSize) > roomSizeTolerance || current.dryLevel != 0.0f)
+        reverb.setParameters (settings);
+}
+
+void CorvaneProcessor::raisePeak (std::atomic<float>& peak, float chunkPeak) noexcept
+{
+    // Load, max, store: the editor's exchange(0) in between only shows a peak twice.
+    peak.store (std::max (peak.load(), chunkPeak));
+}
+
+void CorvaneProcessor::processChunk (float* left, float* right, int n)
+{
+    const auto stereo = right != nullptr;
+    auto* sendLeft = reverbSendBuffer.getWritePointer (0);
+    auto* sendRight = reverbSendBuffer.getWritePointer (1);
+
+    auto filterEngaged = false;
+    auto tailPeak = 0.0f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto filteredLeft = finiteOrSilence (left[i]);
+        auto filteredRight = stereo ? finiteOrSilence (right[i]) : filteredLeft;
+
+        // Filter: coefficients at the chunk start and while a control still ramps.
+        if (i == 0 || filterSmoothed.isSmoothing() || resonanceSmoothed.isSmoothing())
+            filterStages.updateCoefficients (filterSmoothed.getNextValue(), resonanceSmoothed.getNextValue(),
+                                             currentSampleRate);
+        filterEngaged = filterEngaged || filterStages.isEngaged();
+        filterStages.process (filteredLeft, filteredRight);
+
+        // Delay.
+        const auto taps = pingPongDelay.process (filteredLeft, filteredRight, delayAmountSmoothed.getNextValue(),
+                                                 delaySamplesSmoothed.getNextValue());
+        tailPeak = std::max ({ tailPeak, std::abs (taps.left), std::abs (taps.right) });
+
+        const auto sumLeft = filteredLeft + taps.left;
+        const auto sumRight = filteredRight + taps.right;
+
+        // Reverb send.
+        const auto sendLevel = reverbAmountSmoothed.getNextValue();
+        sendLeft[i] = sendHighPass[0].highPass (sumLeft) * sendLevel;
+        sendRight[i] = sendHighPass[1].highPass (sumRight) * sendLevel;
+
+        if (stereo)
+        {
+            left[i] = sumLeft;
+            right[i] = sumRight;
+        }
+        else
+        {
+            left[i] = (sumLeft + sumRight) * 0.5f;
+            sendLeft[i] = (sendLeft[i] + sendRight[i]) * 0.5f;
+        }
+    }
+
+    // Reverb: with a dry level of 0 the send turns into pure reverberation.
+    if (stereo)
+        reverb.processStereo (sendLeft, sendRight, n);
+    else
+        reverb.processMono (sendLeft, n);
+
+    // Clipper: fully in while anything of the effect sounds, else fading out.
+    auto level = std::max (tailPeak, reverbSendBuffer.getMagnitude (0, 0, n));
+    if (stereo)
+        level = std::max (level, reverbSendBuffer.getMagnitude (1, 0, n));
+    if (filterEngaged || level > clipperEngageLevel)
+        clipMixSmoothed.setCurrentAndTargetValue (1.0f);
+    else
+        clipMixSmoothed.setTargetValue (0.0f);
+
+    // Output.
+    auto peakOfLeft = 0.0f;
+    auto peakOfRight = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto gain = outputGainSmoothed.getNextValue();
+        const auto clipMix = clipMixSmoothed.getNextValue();
+
+        auto x = (left[i] + sendLeft[i]) * gain;
+        left[i] = x + clipMix * (softClip (x) - x);
+        peakOfLeft = std::max (peakOfLeft, std::abs (left[i]));
+
+        if (stereo)
+        {
+            x = (right[i] + sendRight[i]) * gain;
+            right[i] = x + clipMix * (softClip (x) - x);
+            peakOfRight = std::max (peakOfRight, std::abs (right[i]));
+        }
+    }
+
+    raisePeak (peakLeft, peakOfLeft);
+    raisePeak (peakRight, stereo ? peakOfRight : peakOfLeft);
+}
+
+//==============================================================================
+// The plug-in client's factory hook: one new processor per plug-in instance.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new CorvaneProcessor(); }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dsp/BipolarFilter.h"
+#include "dsp/OnePole.h"
+#include "dsp/PingPongDelay.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class CorvaneProcessor : public juce::AudioProcessor
+{
+public:
+    CorvaneProcessor();
+    ~CorvaneProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    void reset() override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    // "1/4", "1/8 D", "1/8", "1/16", indexed by the "delayTime" choice.
+    static const juce::StringArray& delayDivisionNames();
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    // Published for the editor. Peaks are linear output peaks since the editor last
+    // collected them with exchange(0); hostBpm is the tempo the delay follows.
+    std::atomic<float> peakLeft { 0.0f };
+    std::atomic<float> peakRight { 0.0f };
+    std::atomic<float> hostBpm { 124.0f };
+
+private:
+    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    void processChunk (float* left, float* right, int n);
+
+    void followHostTempo();
+    float delayTimeInSamples() const;
+    void updateReverbSettings();
+    void raisePeak (std::atomic<float>& peak, float chunkPeak) noexcept;
+
+    std::atomic<float>* filterParam = nullptr;
+    std::atomic<float>* resonanceParam = nullptr;
+    std::atomic<float>* delayParam = nullptr;
+    std::atomic<float>* delayTimeParam = nullptr;
+    std::atomic<float>* reverbParam = nullptr;
+    std::atomic<float>* outputParam = nullptr;
+
+    LinearSmoother filterSmoothed, resonanceSmoothed, delayAmountSmoothed, reverbAmountSmoothed,
+        outputGainSmoothed, delaySamplesSmoothed, clipMixSmoothed;
+
+    float currentSampleRate = 44100.0f;
+
+    BipolarFilter filterStages;
+    PingPongDelay pingPongDelay;
+
+    juce::Reverb reverb;
+    OnePole sendHighPass[2];
+    juce::AudioBuffer<float> reverbSendBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneProcessor)
+};
