@@ -23,6 +23,11 @@ target_compile_definitions(juce_runtime
         JUCE_STANDALONE_APPLICATION=0
         JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# Debian's JUCE links the image codecs from the system instead of bundling them.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+target_link_libraries(juce_runtime PUBLIC PNG::PNG JPEG::JPEG)
+
 # Let users of juce_runtime see the module headers and definitions without
 # compiling the module sources a second time.
 target_include_directories(juce_runtime SYSTEM

@@ -1,0 +1,109 @@
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using Set = juce::AudioChannelSet;
+
+    struct LayoutCase
+    {
+        const char* name;
+        juce::Array<Set> inputs;
+        juce::Array<Set> outputs;
+        bool accepted;
+    };
+
+    juce::AudioProcessor::BusesLayout makeLayout (const LayoutCase& layoutCase)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses = layoutCase.inputs;
+        layout.outputBuses = layoutCase.outputs;
+        return layout;
+    }
+} // namespace
+
+TEST (ProcessorIdentity, AcceptsOnlyMatchingMonoOrStereo)
+{
+    const LayoutCase cases[] = {
+        { "mono -> mono", { Set::mono() }, { Set::mono() }, true },
+        { "stereo -> stereo", { Set::stereo() }, { Set::stereo() }, true },
+        { "mono -> stereo", { Set::mono() }, { Set::stereo() }, false },
+        { "stereo -> mono", { Set::stereo() }, { Set::mono() }, false },
+        { "disabled -> stereo", { Set::disabled() }, { Set::stereo() }, false },
+        { "no input bus -> stereo", {}, { Set::stereo() }, false },
+        { "5.1 -> 5.1", { Set::create5point1() }, { Set::create5point1() }, false },
+        { "stereo -> 5.1", { Set::stereo() }, { Set::create5point1() }, false },
+        { "stereo -> no output bus", { Set::stereo() }, {}, false },
+        { "nothing at all", {}, {}, false },
+    };
+
+    const CorvaneProcessor processor;
+    for (const auto& layoutCase : cases)
+        EXPECT_EQ (processor.checkBusesLayoutSupported (makeLayout (layoutCase)), layoutCase.accepted)
+            << layoutCase.name;
+}
+
+TEST (ProcessorIdentity, StartsWithStereoBusesNamedInputAndOutput)
+{
+    CorvaneProcessor processor;
+
+    ASSERT_EQ (processor.getBusCount (true), 1);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
+    EXPECT_FALSE (processor.canAddBus (true));
+    EXPECT_FALSE (processor.canRemoveBus (false));
+}
+
+TEST (ProcessorIdentity, GivesItsConstantAnswers)
+{
+    CorvaneProcessor processor;
+
+    EXPECT_EQ (processor.getName(), "Corvane");
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 10.0);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    processor.setCurrentProgram (5);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    for (const auto index : { 0, 3, -1 })
+        EXPECT_EQ (processor.getProgramName (index), juce::String()) << "program " << index;
+    processor.changeProgramName (0, "Renamed");
+    EXPECT_EQ (processor.getProgramName (0), juce::String());
+}
+
+TEST (ProcessorIdentity, ListsSixParametersInLayoutOrder)
+{
+    CorvaneProcessor processor;
+    const char* expectedIds[] = { "filter", "resonance", "delay", "delayTime", "reverb", "output" };
+    const char* expectedNames[] = { "Filter", "Resonance", "Delay", "Delay Time", "Reverb", "Output" };
+
+    const auto& params = processor.getParameters();
+    ASSERT_EQ (params.size(), 6);
+    for (int index = 0; index < params.size(); ++index)
+    {
+        const auto* param = dynamic_cast<juce::RangedAudioParameter*> (params[index]);
+        ASSERT_NE (param, nullptr) << "parameter " << index;
+        EXPECT_EQ (param->getParameterID(), expectedIds[index]);
+        EXPECT_EQ (param->getName (100), expectedNames[index]);
+        EXPECT_TRUE (param->isAutomatable()) << expectedIds[index];
+        EXPECT_FALSE (param->isMetaParameter()) << expectedIds[index];
+        EXPECT_EQ (param->getVersionHint(), 1) << expectedIds[index];
+    }
+    EXPECT_EQ (processor.parameters.getParameter ("output")->getLabel(), "dB");
+    EXPECT_EQ (processor.parameters.getParameter ("filter")->getLabel(), "");
+}
+
+TEST (ProcessorIdentity, DelayDivisionNamesAreSharedByEveryInstance)
+{
+    const auto& names = CorvaneProcessor::delayDivisionNames();
+    EXPECT_EQ (names, juce::StringArray ({ "1/4", "1/8 D", "1/8", "1/16" }));
+    EXPECT_EQ (&names, &CorvaneProcessor::delayDivisionNames());
+}
