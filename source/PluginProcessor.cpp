@@ -11,9 +11,11 @@ namespace
     // Note lengths of the "delayTime" divisions, in quarter-note beats.
     constexpr float divisionBeats[] = { 1.0f, 0.75f, 0.5f, 0.25f };
 
-    constexpr float filterRampSeconds = 0.04f;
-    constexpr float levelRampSeconds = 0.05f;
-    constexpr float delayTimeRampSeconds = 0.3f;
+    // Ramp lengths stay in double: JUCE floors seconds x rate, and 0.04f x 48000
+    // would lose a sample.
+    constexpr double filterRampSeconds = 0.04;
+    constexpr double levelRampSeconds = 0.05;
+    constexpr double delayTimeRampSeconds = 0.3;
 
     constexpr float minTempoBpm = 20.0f;
     constexpr float maxTempoBpm = 300.0f;
