@@ -1,0 +1,69 @@
+#pragma once
+
+// CLAP 1.2 declarations that the CLAP 1.1.1 headers we build against lack. Names,
+// field order and types follow the CLAP ABI exactly, so this file can simply be
+// deleted once the headers are upgraded.
+
+#include <clap/ext/audio-ports.h>
+#include <clap/plugin.h>
+#include <clap/version.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace clap_adapter
+{
+    // The standard the adapter implements; the headers still announce 1.1.1.
+    // Hosts only refuse a different major version.
+    constexpr clap_version_t implementedClapVersion{1, 2, 7};
+} // namespace clap_adapter
+
+static CLAP_CONSTEXPR const char CLAP_EXT_TAIL[] = "clap.tail";
+
+// Hosts ask for the extension under its final id or under the id it had as a draft.
+static CLAP_CONSTEXPR const char CLAP_EXT_CONFIGURABLE_AUDIO_PORTS[] = "clap.configurable-audio-ports";
+static CLAP_CONSTEXPR const char CLAP_EXT_CONFIGURABLE_AUDIO_PORTS_COMPAT[] = "clap.configurable-audio-ports.draft1";
+
+extern "C"
+{
+    typedef struct clap_plugin_tail
+    {
+        // Tail length in samples; INT32_MAX or more means an infinite tail.
+        // [main-thread, audio-thread]
+        uint32_t (CLAP_ABI* get) (const clap_plugin_t* plugin);
+    } clap_plugin_tail_t;
+
+    typedef struct clap_audio_port_configuration_request
+    {
+        bool is_input;
+        uint32_t port_index;
+        uint32_t channel_count;
+        // A CLAP_PORT_* type, or null when the host leaves the type open.
+        const char* port_type;
+        // Surround channel map or ambisonic info; unused for mono and stereo.
+        const void* port_details;
+    } clap_audio_port_configuration_request_t;
+
+    typedef struct clap_plugin_configurable_audio_ports
+    {
+        // [main-thread && !active]
+        bool (CLAP_ABI* can_apply_configuration) (const clap_plugin_t* plugin,
+                                                  const struct clap_audio_port_configuration_request* requests,
+                                                  uint32_t request_count);
+
+        // Applies all requests together or none of them. [main-thread && !active]
+        bool (CLAP_ABI* apply_configuration) (const clap_plugin_t* plugin,
+                                              const struct clap_audio_port_configuration_request* requests,
+                                              uint32_t request_count);
+    } clap_plugin_configurable_audio_ports_t;
+}
+
+// The request is read straight from host memory: pin its layout to the ABI's.
+static_assert (offsetof (clap_audio_port_configuration_request_t, is_input) == 0);
+static_assert (offsetof (clap_audio_port_configuration_request_t, port_index) == 4);
+static_assert (offsetof (clap_audio_port_configuration_request_t, channel_count) == 8);
+static_assert (offsetof (clap_audio_port_configuration_request_t, port_type) == (sizeof (void*) == 8 ? 16 : 12));
+static_assert (offsetof (clap_audio_port_configuration_request_t, port_details) ==
+               offsetof (clap_audio_port_configuration_request_t, port_type) + sizeof (void*));
+static_assert (sizeof (clap_plugin_configurable_audio_ports_t) == 2 * sizeof (void*));
+static_assert (sizeof (clap_plugin_tail_t) == sizeof (void*));

@@ -1,0 +1,216 @@
+#include "ClapPlugin.h"
+
+#include "ClapPluginCallbacks.h"
+#include "PluginHooks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace clap_adapter
+{
+    const clap_plugin_t* ClapPlugin::create (const clap_host_t& host)
+    {
+        // Exceptions must not cross into the host's C code.
+        try
+        {
+            // JUCE must be up while the processor is made; the instance then holds its own use.
+            const JuceRuntimeUse whileCreating;
+            std::unique_ptr<juce::AudioProcessor> made (createPluginFilter());
+            if (made == nullptr)
+                return nullptr;
+            return &(new ClapPlugin (host, std::move (made)))->plugin;
+        }
+        catch (...)
+        {
+            return nullptr;
+        }
+    }
+
+    ClapPlugin& ClapPlugin::from (const clap_plugin_t* plugin)
+    {
+        return *static_cast<ClapPlugin*> (plugin->plugin_data);
+    }
+
+    ClapPlugin::ClapPlugin (const clap_host_t& host, std::unique_ptr<juce::AudioProcessor> processorToDrive)
+        : plugin (callbacks::pluginFor (*this)), processor (std::move (processorToDrive)), hostExtensions (host),
+          ports (*processor), state (*processor)
+    {
+        processor->setPlayHead (&playHead);
+    }
+
+    // A host that destroys an active instance still gets its resources released.
+    ClapPlugin::~ClapPlugin() { deactivate(); }
+
+    bool ClapPlugin::init()
+    {
+        if (parameterEvents != nullptr)
+            return true;
+
+        hostExtensions.query();
+        if (!parameters.build (*processor))
+            return false;
+
+        parameterEvents = std::make_unique<ParameterEventBridge> (*processor, parameters, hostExtensions, processing);
+        return true;
+    }
+
+    //==============================================================================
+    bool ClapPlugin::activate (double sampleRate, uint32_t maxFrames)
+    {
+        const auto validRate = std::isfinite (sampleRate) && sampleRate > 0.0;
+        const auto validFrames = maxFrames > 0 && maxFrames <= static_cast<uint32_t> (std::numeric_limits<int>::max());
+        if (active.load() || parameterEvents == nullptr || !validRate || !validFrames)
+            return false;
+
+        const auto blockSize = static_cast<int> (maxFrames);
+        try
+        {
+            buffers.prepare (*processor, blockSize);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+        activeSampleRate = sampleRate;
+        active.store (true);
+        return true;
+    }
+
+    void ClapPlugin::deactivate()
+    {
+        if (!active.load())
+            return;
+
+        processing.store (false);
+        active.store (false);
+        processor->releaseResources();
+    }
+
+    bool ClapPlugin::startProcessing()
+    {
+        if (!active.load())
+            return false;
+        processing.store (true);
+        return true;
+    }
+
+    void ClapPlugin::stopProcessing()
+    {
+        processing.store (false);
+        // A change reported just before this saw the host processing and asked for no
+        // flush. Asking for one from the audio thread is not allowed: the main thread
+        // will, in onMainThread().
+        if (parameterEvents != nullptr && parameterEvents->hasPendingChanges())
+            hostExtensions.requestCallback();
+    }
+
+    void ClapPlugin::reset()
+    {
+        if (active.load())
+            processor->reset();
+    }
+
+    clap_process_status ClapPlugin::process (const clap_process_t* block)
+    {
+        if (!processing.load() || block == nullptr)
+            return CLAP_PROCESS_ERROR;
+
+        auto* audio = buffers.bind (*block);
+        if (audio == nullptr)
+            return CLAP_PROCESS_ERROR;
+
+        parameterEvents->emitOutputEvents (block->out_events);
+        parameterEvents->applyInputEvents (block->in_events);
+        playHead.update (block->transport);
+        midi.clear();
+
+        // A processor may suspend itself (JUCE's suspendProcessing) while it rebuilds.
+        if (processor->isSuspended())
+            audio->clear();
+        else
+            processor->processBlock (*audio, midi);
+
+        return CLAP_PROCESS_CONTINUE;
+    }
+
+    void ClapPlugin::onMainThread()
+    {
+        if (parameterEvents != nullptr && parameterEvents->hasPendingChanges())
+            hostExtensions.requestParameterFlush();
+    }
+
+    //==============================================================================
+    void ClapPlugin::flushParameters (const clap_input_events_t* in, const clap_output_events_t* out)
+    {
+        if (parameterEvents == nullptr)
+            return;
+
+        parameterEvents->emitOutputEvents (out);
+        parameterEvents->applyInputEvents (in);
+    }
+
+    bool ClapPlugin::canConfigurePorts (const clap_audio_port_configuration_request_t* requests, uint32_t count) const
+    {
+        return !active.load() && ports.canApply (requests, count);
+    }
+
+    bool ClapPlugin::configurePorts (const clap_audio_port_configuration_request_t* requests, uint32_t count)
+    {
+        return !active.load() && ports.apply (requests, count);
+    }
+
+    bool ClapPlugin::saveState (const clap_ostream_t* stream) const
+    {
+        try
+        {
+            return stream != nullptr && state.save (*stream);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+
+    bool ClapPlugin::loadState (const clap_istream_t* stream)
+    {
+        try
+        {
+            if (stream == nullptr || !state.load (*stream))
+                return false;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+
+        // The values were also queued as output events; a rescan makes hosts that
+        // cache values read them all again at once.
+        hostExtensions.rescanParameterValues();
+        return true;
+    }
+
+    uint32_t ClapPlugin::latencySamples() const
+    {
+        return static_cast<uint32_t> (std::max (0, processor->getLatencySamples()));
+    }
+
+    uint32_t ClapPlugin::tailSamples() const
+    {
+        if (!active.load())
+            return 0;
+
+        // CLAP reads INT32_MAX and above as an infinite tail.
+        constexpr auto infinite = static_cast<uint32_t> (std::numeric_limits<int32_t>::max());
+        const auto seconds = processor->getTailLengthSeconds();
+        if (std::isnan (seconds) || seconds <= 0.0)
+            return 0;
+
+        const auto samples = std::round (seconds * activeSampleRate);
+        return samples >= static_cast<double> (infinite) ? infinite : static_cast<uint32_t> (samples);
+    }
+} // namespace clap_adapter

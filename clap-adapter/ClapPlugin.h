@@ -1,0 +1,86 @@
+#pragma once
+
+#include "AudioPorts.h"
+#include "ClapMissingDeclarations.h"
+#include "HostBufferView.h"
+#include "HostExtensions.h"
+#include "JuceRuntimeUse.h"
+#include "ParameterEventBridge.h"
+#include "ParameterTable.h"
+#include "ProcessorState.h"
+#include "TransportPlayHead.h"
+
+#include <clap/plugin.h>
+#include <clap/stream.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+namespace clap_adapter
+{
+    // One plug-in instance: the clap_plugin_t the host holds, and the processor it
+    // drives. The C entry points (ClapPluginCallbacks) come here.
+    class ClapPlugin
+    {
+    public:
+        // Null when the processor can't be made.
+        static const clap_plugin_t* create (const clap_host_t& host);
+        // The instance behind a clap_plugin_t that create() returned.
+        static ClapPlugin& from (const clap_plugin_t* plugin);
+
+        ~ClapPlugin();
+
+        ClapPlugin (const ClapPlugin&) = delete;
+        ClapPlugin& operator= (const ClapPlugin&) = delete;
+
+        bool init();
+        bool activate (double sampleRate, uint32_t maxFrames);
+        void deactivate();
+        bool startProcessing();
+        void stopProcessing();
+        void reset();
+        clap_process_status process (const clap_process_t* block);
+        void onMainThread();
+
+        const ParameterTable& parameterTable() const noexcept { return parameters; }
+        void flushParameters (const clap_input_events_t* in, const clap_output_events_t* out);
+
+        const AudioPorts& audioPorts() const noexcept { return ports; }
+        bool canConfigurePorts (const clap_audio_port_configuration_request_t* requests, uint32_t count) const;
+        bool configurePorts (const clap_audio_port_configuration_request_t* requests, uint32_t count);
+
+        bool saveState (const clap_ostream_t* stream) const;
+        bool loadState (const clap_istream_t* stream);
+
+        uint32_t latencySamples() const;
+        uint32_t tailSamples() const;
+
+    private:
+        ClapPlugin (const clap_host_t& host, std::unique_ptr<juce::AudioProcessor> processorToDrive);
+
+        // Declared first: JUCE must be up before the processor is made, and stay up
+        // until it is gone.
+        JuceRuntimeUse runtimeUse;
+        clap_plugin_t plugin;
+        // Outlive the processor, which keeps pointers to them.
+        TransportPlayHead playHead;
+        juce::MidiBuffer midi;
+
+        std::unique_ptr<juce::AudioProcessor> processor;
+        HostExtensions hostExtensions;
+        ParameterTable parameters;
+        AudioPorts ports;
+        ProcessorState state;
+        HostBufferView buffers;
+
+        std::atomic<bool> active{false};
+        std::atomic<bool> processing{false};
+        // Written before `active` is set, read after it is seen set.
+        double activeSampleRate = 0.0;
+
+        // Made at init, once the parameter table exists; listens to the processor, so
+        // it goes first.
+        std::unique_ptr<ParameterEventBridge> parameterEvents;
+    };
+} // namespace clap_adapter

@@ -1,0 +1,164 @@
+#include "ClapPluginCallbacks.h"
+
+#include "ClapMissingDeclarations.h"
+#include "ClapPlugin.h"
+#include "PluginHooks.h"
+
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/latency.h>
+#include <clap/ext/params.h>
+#include <clap/ext/state.h>
+
+#include <cstring>
+
+namespace clap_adapter::callbacks
+{
+    namespace
+    {
+        ClapPlugin& instance (const clap_plugin_t* plugin) { return ClapPlugin::from (plugin); }
+
+        //==============================================================================
+        // clap.params
+        uint32_t CLAP_ABI parameterCount (const clap_plugin_t* plugin)
+        {
+            return instance (plugin).parameterTable().size();
+        }
+
+        bool CLAP_ABI parameterInfo (const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info)
+        {
+            const auto* parameter = instance (plugin).parameterTable().at (index);
+            if (parameter == nullptr || info == nullptr)
+                return false;
+            parameter->describe (*info);
+            return true;
+        }
+
+        bool CLAP_ABI parameterValue (const clap_plugin_t* plugin, clap_id id, double* value)
+        {
+            const auto* parameter = instance (plugin).parameterTable().find (id);
+            if (parameter == nullptr || value == nullptr)
+                return false;
+            *value = parameter->currentValue();
+            return true;
+        }
+
+        bool CLAP_ABI valueToText (const clap_plugin_t* plugin, clap_id id, double value, char* display, uint32_t size)
+        {
+            const auto* parameter = instance (plugin).parameterTable().find (id);
+            return parameter != nullptr && parameter->valueToText (value, display, size);
+        }
+
+        bool CLAP_ABI textToValue (const clap_plugin_t* plugin, clap_id id, const char* display, double* value)
+        {
+            const auto* parameter = instance (plugin).parameterTable().find (id);
+            return parameter != nullptr && value != nullptr && parameter->textToValue (display, *value);
+        }
+
+        void CLAP_ABI flushParameters (const clap_plugin_t* plugin, const clap_input_events_t* in,
+                                       const clap_output_events_t* out)
+        {
+            instance (plugin).flushParameters (in, out);
+        }
+
+        const clap_plugin_params_t params{parameterCount, parameterInfo, parameterValue,
+                                          valueToText,    textToValue,   flushParameters};
+
+        //==============================================================================
+        // clap.audio-ports and clap.configurable-audio-ports
+        uint32_t CLAP_ABI portCount (const clap_plugin_t* plugin, bool isInput)
+        {
+            return instance (plugin).audioPorts().count (isInput);
+        }
+
+        bool CLAP_ABI portInfo (const clap_plugin_t* plugin, uint32_t index, bool isInput, clap_audio_port_info_t* info)
+        {
+            return info != nullptr && instance (plugin).audioPorts().get (index, isInput, *info);
+        }
+
+        const clap_plugin_audio_ports_t audioPorts{portCount, portInfo};
+
+        bool CLAP_ABI canApplyPortConfiguration (const clap_plugin_t* plugin,
+                                                 const clap_audio_port_configuration_request_t* requests,
+                                                 uint32_t count)
+        {
+            return instance (plugin).canConfigurePorts (requests, count);
+        }
+
+        bool CLAP_ABI applyPortConfiguration (const clap_plugin_t* plugin,
+                                              const clap_audio_port_configuration_request_t* requests, uint32_t count)
+        {
+            return instance (plugin).configurePorts (requests, count);
+        }
+
+        const clap_plugin_configurable_audio_ports_t configurableAudioPorts{canApplyPortConfiguration,
+                                                                            applyPortConfiguration};
+
+        //==============================================================================
+        // clap.state, clap.latency, clap.tail
+        bool CLAP_ABI saveState (const clap_plugin_t* plugin, const clap_ostream_t* stream)
+        {
+            return instance (plugin).saveState (stream);
+        }
+
+        bool CLAP_ABI loadState (const clap_plugin_t* plugin, const clap_istream_t* stream)
+        {
+            return instance (plugin).loadState (stream);
+        }
+
+        const clap_plugin_state_t state{saveState, loadState};
+
+        uint32_t CLAP_ABI latency (const clap_plugin_t* plugin) { return instance (plugin).latencySamples(); }
+        const clap_plugin_latency_t latencyExtension{latency};
+
+        uint32_t CLAP_ABI tail (const clap_plugin_t* plugin) { return instance (plugin).tailSamples(); }
+        const clap_plugin_tail_t tailExtension{tail};
+
+        //==============================================================================
+        // clap_plugin_t itself
+        bool CLAP_ABI init (const clap_plugin_t* plugin) { return instance (plugin).init(); }
+        void CLAP_ABI destroy (const clap_plugin_t* plugin) { delete &instance (plugin); }
+
+        bool CLAP_ABI activate (const clap_plugin_t* plugin, double sampleRate, uint32_t, uint32_t maxFrames)
+        {
+            return instance (plugin).activate (sampleRate, maxFrames);
+        }
+
+        void CLAP_ABI deactivate (const clap_plugin_t* plugin) { instance (plugin).deactivate(); }
+        bool CLAP_ABI startProcessing (const clap_plugin_t* plugin) { return instance (plugin).startProcessing(); }
+        void CLAP_ABI stopProcessing (const clap_plugin_t* plugin) { instance (plugin).stopProcessing(); }
+        void CLAP_ABI reset (const clap_plugin_t* plugin) { instance (plugin).reset(); }
+
+        clap_process_status CLAP_ABI process (const clap_plugin_t* plugin, const clap_process_t* processData)
+        {
+            return instance (plugin).process (processData);
+        }
+
+        // No note ports: the extension is not offered.
+        const void* CLAP_ABI extension (const clap_plugin_t*, const char* id)
+        {
+            const auto is = [id] (const char* name) { return id != nullptr && std::strcmp (id, name) == 0; };
+
+            if (is (CLAP_EXT_PARAMS))
+                return &params;
+            if (is (CLAP_EXT_AUDIO_PORTS))
+                return &audioPorts;
+            if (is (CLAP_EXT_CONFIGURABLE_AUDIO_PORTS) || is (CLAP_EXT_CONFIGURABLE_AUDIO_PORTS_COMPAT))
+                return &configurableAudioPorts;
+            if (is (CLAP_EXT_STATE))
+                return &state;
+            if (is (CLAP_EXT_LATENCY))
+                return &latencyExtension;
+            if (is (CLAP_EXT_TAIL))
+                return &tailExtension;
+            return nullptr;
+        }
+
+        void CLAP_ABI onMainThread (const clap_plugin_t* plugin) { instance (plugin).onMainThread(); }
+    } // namespace
+
+    clap_plugin_t pluginFor (ClapPlugin& owner)
+    {
+        return {&pluginDescriptor(), &owner,         init,  destroy, activate,  deactivate,
+                startProcessing,     stopProcessing, reset, process, extension, onMainThread};
+    }
+} // namespace clap_adapter::callbacks

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "HostExtensions.h"
+#include "ParameterChangeQueue.h"
+#include "ParameterTable.h"
+
+#include <clap/events.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace clap_adapter
+{
+    // Carries parameter changes between the host and the processor.
+    //
+    // Host to processor: CLAP_EVENT_PARAM_VALUE events, handed over in process() or
+    // flush(), are set on the processor's parameters before its block runs.
+    //
+    // Processor to host: changes made elsewhere (the editor, a state load) reach the
+    // processor's listener callbacks on whatever thread made them; they are queued
+    // without locking and given to the host as output events at its next process()
+    // or flush(). When the host is not processing, it is asked for a flush.
+    class ParameterEventBridge : private juce::AudioProcessorListener
+    {
+    public:
+        ParameterEventBridge (juce::AudioProcessor& processor, const ParameterTable& parameters,
+                              const HostExtensions& host, const std::atomic<bool>& hostIsProcessing);
+        ~ParameterEventBridge() override;
+
+        ParameterEventBridge (const ParameterEventBridge&) = delete;
+        ParameterEventBridge& operator= (const ParameterEventBridge&) = delete;
+
+        // Both run on the audio thread while processing and never allocate. The only
+        // lock on the way is JUCE's own, uncontended parameter-listener lock inside
+        // setValueNotifyingHost.
+        void applyInputEvents (const clap_input_events_t* events);
+        void emitOutputEvents (const clap_output_events_t* events);
+
+        // Whether changes wait for the host's next process() or flush(). Any thread.
+        bool hasPendingChanges() const noexcept { return pending.load(); }
+
+    private:
+        // Per parameter, what could not be handed to the host and must be sent again.
+        enum Undelivered : uint8_t
+        {
+            undeliveredValue = 1,
+            undeliveredGestureEnd = 2,
+        };
+
+        void applyHostValue (const clap_event_param_value_t& event);
+        void report (const ParameterChange& change);
+        void markUndelivered (const ParameterChange& change) noexcept;
+        void resendUndelivered (const clap_output_events_t& events);
+        bool deliver (const clap_output_events_t& events, const ParameterChange& change) const;
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override;
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
+        // Latency, program and parameter-info changes would need a host restart or
+        // rescan, which the adapter does not ask for yet.
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        juce::AudioProcessor& processor;
+        const ParameterTable& parameters;
+        const HostExtensions& host;
+        const std::atomic<bool>& hostIsProcessing;
+
+        ParameterChangeQueue queue;
+        std::unique_ptr<std::atomic<uint8_t>[]> undelivered;
+        std::atomic<bool> anyUndelivered{false};
+        std::atomic<bool> flushRequested{false};
+        std::atomic<bool> pending{false};
+
+        // The thread that is setting a host value right now: the listener callbacks it
+        // causes are the host's own change and must not be echoed back. An atomic
+        // rather than a thread_local, because the first touch of a thread_local in a
+        // dlopen()ed library may allocate, on the audio thread.
+        std::atomic<std::thread::id> threadApplyingHostValue;
+    };
+} // namespace clap_adapter

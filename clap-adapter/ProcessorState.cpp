@@ -1,0 +1,103 @@
+#include "ProcessorState.h"
+
+#include <limits>
+
+namespace clap_adapter
+{
+    namespace
+    {
+        constexpr uint64_t readChunkBytes = 64 * 1024;
+        // setStateInformation takes the size as an int.
+        constexpr uint64_t largestDocumentBytes = std::numeric_limits<int>::max();
+
+        // Streams may move fewer bytes than asked per call.
+        bool writeAll (const clap_ostream_t& stream, const juce::MemoryBlock& document)
+        {
+            if (stream.write == nullptr)
+                return false;
+
+            auto* next = static_cast<const char*> (document.getData());
+            auto remaining = static_cast<uint64_t> (document.getSize());
+            while (remaining > 0)
+            {
+                const auto written = stream.write (&stream, next, remaining);
+                // Zero bytes would be no progress: looping on would never end.
+                if (written <= 0 || static_cast<uint64_t> (written) > remaining)
+                    return false;
+
+                next += written;
+                remaining -= static_cast<uint64_t> (written);
+            }
+            return true;
+        }
+
+        // Reads until the stream reports its end (0).
+        bool readAll (const clap_istream_t& stream, juce::MemoryBlock& document)
+        {
+            if (stream.read == nullptr)
+                return false;
+
+            for (;;)
+            {
+                const auto used = static_cast<uint64_t> (document.getSize());
+                if (used + readChunkBytes > largestDocumentBytes)
+                    return false;
+
+                document.setSize (static_cast<size_t> (used + readChunkBytes));
+                const auto got = stream.read (&stream, static_cast<char*> (document.getData()) + used, readChunkBytes);
+                if (got < 0 || static_cast<uint64_t> (got) > readChunkBytes)
+                    return false;
+
+                document.setSize (static_cast<size_t> (used + static_cast<uint64_t> (got)));
+                if (got == 0)
+                    return true;
+            }
+        }
+
+        std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& document)
+        {
+            return juce::AudioProcessor::getXmlFromBinary (document.getData(), static_cast<int> (document.getSize()));
+        }
+    } // namespace
+
+    bool ProcessorState::save (const clap_ostream_t& stream) const
+    {
+        juce::MemoryBlock document;
+        processor.getStateInformation (document);
+        return writeAll (stream, document);
+    }
+
+    bool ProcessorState::load (const clap_istream_t& stream) const
+    {
+        juce::MemoryBlock document;
+        if (!readAll (stream, document) || !isAcceptable (document))
+            return false;
+
+        processor.setStateInformation (document.getData(), static_cast<int> (document.getSize()));
+        return true;
+    }
+
+    // JUCE processors typically store their state as binary XML and ignore a
+    // document whose root is not theirs; the processor's own saved state shows which
+    // root that is. A processor with another format has the last word itself.
+    bool ProcessorState::isAcceptable (const juce::MemoryBlock& document) const
+    {
+        if (document.isEmpty())
+            return false;
+
+        const auto expectedTag = ownDocumentTag();
+        if (expectedTag.isEmpty())
+            return true;
+
+        const auto xml = xmlOf (document);
+        return xml != nullptr && xml->hasTagName (expectedTag);
+    }
+
+    juce::String ProcessorState::ownDocumentTag() const
+    {
+        juce::MemoryBlock ownDocument;
+        processor.getStateInformation (ownDocument);
+        const auto xml = xmlOf (ownDocument);
+        return xml != nullptr ? xml->getTagName() : juce::String();
+    }
+} // namespace clap_adapter
