@@ -1,0 +1,128 @@
+#include "AllocationCounter.h"
+#include "CorvaneHost.h"
+#include "HostValues.h"
+#include "ParameterIds.h"
+
+#include "PluginParams.h"
+#include "PortConfigurator.h"
+#include "ProcessBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// The audio thread must never wait on the system allocator: every process() call of the plug-in is
+// watched for heap calls while the host moves every parameter, changes the tempo and the block size.
+namespace
+{
+    using claphost::BufferMode;
+    using claphost::ProcessBlock;
+
+    constexpr double sampleRate = 48000.0;
+    constexpr uint32_t maxBlockSize = 512;
+    constexpr int blocksPerCase = 48;
+
+    struct Case
+    {
+        const char* what;
+        uint32_t channels;
+        uint32_t blockSize;
+        BufferMode mode;
+    };
+
+    const Case cases[] = {
+        {"stereo, 1-sample blocks", 2, 1, BufferMode::separate},
+        {"stereo, 64-sample blocks", 2, 64, BufferMode::separate},
+        {"stereo, 512-sample blocks", 2, 512, BufferMode::separate},
+        {"stereo in place, 512-sample blocks", 2, 512, BufferMode::inPlace},
+        {"mono, 1-sample blocks", 1, 1, BufferMode::separate},
+        {"mono, 64-sample blocks", 1, 64, BufferMode::separate},
+        {"mono, 512-sample blocks", 1, 512, BufferMode::separate},
+    };
+
+    // The value sent for a parameter in a given block: each parameter sweeps its range in 16 steps,
+    // out of step with the others.
+    double sweptValue (size_t parameter, int blockIndex)
+    {
+        const auto phase = static_cast<double> ((blockIndex * 7 + static_cast<int> (parameter) * 3) % 16) / 15.0;
+        return ParamId::all[parameter] == ParamId::delayTime ? std::floor (phase * 3.999) : phase;
+    }
+
+    void fillInput (ProcessBlock& block, uint32_t frames, int blockIndex)
+    {
+        for (uint32_t channel = 0; channel < block.channelCount(); ++channel)
+            for (uint32_t i = 0; i < frames; ++i)
+            {
+                const auto n = static_cast<double> (blockIndex) * frames + i;
+                block.input (channel)[i] = static_cast<float> (0.8 * std::sin (0.05 * n + channel));
+            }
+    }
+} // namespace
+
+TEST (Realtime, CounterSeesThePluginsOwnAllocations)
+{
+    const auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto params = plugin->extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
+    ASSERT_NE (params, nullptr);
+    char text[64]{};
+
+    AllocationCounter counter;
+    // The framework builds parameter texts on the heap; nothing on the host's side allocates here.
+    ASSERT_TRUE (
+        params->value_to_text (plugin->clapPlugin(), ParamId::filter, HostValue::filter (0.5), text, sizeof (text)));
+    EXPECT_GT (counter.allocations(), 0) << "the counter does not see allocations made inside the plug-in, "
+                                            "so the process() checks below would prove nothing";
+}
+
+TEST (Realtime, ProcessNeverTouchesTheHeap)
+{
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.what);
+        const auto plugin = CorvaneHost::create();
+        ASSERT_NE (plugin, nullptr);
+        if (row.channels == 1)
+        {
+            ASSERT_TRUE (claphost::PortConfigurator (*plugin, CLAP_EXT_CONFIGURABLE_AUDIO_PORTS)
+                             .apply ({{true, 0, 1, CLAP_PORT_MONO}, {false, 0, 1, CLAP_PORT_MONO}}));
+        }
+        ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, maxBlockSize));
+
+        ProcessBlock block (row.channels, maxBlockSize, row.mode);
+        int64_t allocations = 0;
+        int64_t deallocations = 0;
+        int firstBlockWithHeapCalls = -1;
+
+        for (int blockIndex = 0; blockIndex < blocksPerCase; ++blockIndex)
+        {
+            fillInput (block, row.blockSize, blockIndex);
+            block.setTempo (90.0 + 5.0 * (blockIndex % 13));
+            block.inputEvents().clear();
+            block.outputEvents().clear();
+            for (size_t parameter = 0; parameter < std::size (ParamId::all); ++parameter)
+            {
+                const auto time = static_cast<uint32_t> (parameter * row.blockSize / std::size (ParamId::all));
+                block.inputEvents().addParamValue (time, ParamId::all[parameter], sweptValue (parameter, blockIndex));
+            }
+            const auto& process = block.prepare (row.blockSize);
+
+            AllocationCounter counter;
+            const auto status = plugin->process (process);
+            const auto blockAllocations = counter.allocations();
+            const auto blockDeallocations = counter.deallocations();
+
+            ASSERT_NE (status, CLAP_PROCESS_ERROR) << "block " << blockIndex;
+            allocations += blockAllocations;
+            deallocations += blockDeallocations;
+            if (firstBlockWithHeapCalls < 0 && blockAllocations + blockDeallocations > 0)
+                firstBlockWithHeapCalls = blockIndex;
+        }
+
+        EXPECT_EQ (allocations, 0) << "expected no allocation in process(), got " << allocations << " (first in block "
+                                   << firstBlockWithHeapCalls << ")";
+        EXPECT_EQ (deallocations, 0) << "expected no deallocation in process(), got " << deallocations
+                                     << " (first in block " << firstBlockWithHeapCalls << ")";
+    }
+}
