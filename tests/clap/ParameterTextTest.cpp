@@ -25,11 +25,14 @@ namespace
     };
 
     // Each row: the value the host sends and the text the plug-in must show for it.
+    // The host's value reaches the parameter as a float, so a row exactly on a text
+    // threshold could land on either side of it; the thresholds themselves are
+    // checked on raw values by the processor's own tests.
     const ValueToTextCase valueToTextCases[] = {
         {"filter +0.009", ParamId::filter, HostValue::filter (0.009), "OFF"},
         {"filter -0.009", ParamId::filter, HostValue::filter (-0.009), "OFF"},
-        {"filter +0.01", ParamId::filter, HostValue::filter (0.01), "HP 21 Hz"},
-        {"filter -0.01", ParamId::filter, HostValue::filter (-0.01), "LP 19.0 kHz"},
+        {"filter +0.0101", ParamId::filter, HostValue::filter (0.0101), "HP 21 Hz"},
+        {"filter -0.0101", ParamId::filter, HostValue::filter (-0.0101), "LP 19.0 kHz"},
         {"filter -0.6", ParamId::filter, HostValue::filter (-0.6), "LP 833 Hz"},
         {"filter -0.5", ParamId::filter, HostValue::filter (-0.5), "LP 1.41 kHz"},
         {"filter +0.5", ParamId::filter, HostValue::filter (0.5), "HP 447 Hz"},
@@ -45,7 +48,7 @@ namespace
         {"delayTime 2", ParamId::delayTime, 2.0, "1/8"},
         {"delayTime 3", ParamId::delayTime, 3.0, "1/16"},
         {"output -0.04 dB", ParamId::output, HostValue::output (-0.04), "0.0 dB"},
-        {"output -0.05 dB", ParamId::output, HostValue::output (-0.05), "-0.1 dB"},
+        {"output -0.0501 dB", ParamId::output, HostValue::output (-0.0501), "-0.1 dB"},
         {"output +0.05 dB", ParamId::output, HostValue::output (0.05), "+0.1 dB"},
         {"output +6 dB", ParamId::output, HostValue::output (6.0), "+6.0 dB"},
         {"output -24 dB", ParamId::output, HostValue::output (-24.0), "-24.0 dB"},
