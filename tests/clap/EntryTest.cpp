@@ -146,3 +146,20 @@ TEST (Entry, LibraryCanBeUnloadedAndLoadedAgain)
         EXPECT_FALSE (isLoaded (CorvaneHost::pluginPath())) << "the plug-in stayed loaded after dlclose";
     }
 }
+
+// Some hosts keep their plug-in libraries in static objects and call deinit from their
+// destructors, after main has returned and the library's own statics are gone.
+TEST (Entry, DeinitFromAStaticDestructorAtExitEndsCleanly)
+{
+    EXPECT_EXIT (
+        {
+            static PluginLibrary library (CorvaneHost::pluginPath());
+            if (! library.init())
+                std::_Exit (2);
+            if (auto plugin = HostedPlugin::create (library, CorvaneHost::pluginId);
+                plugin == nullptr || ! CorvaneHost::start (*plugin, 48000.0, 256))
+                std::_Exit (3);
+            std::exit (0);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
