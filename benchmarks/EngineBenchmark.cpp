@@ -1,0 +1,260 @@
+// Cost of the whole engine per sample against JUCE's reverb alone on the same
+// buffers, and the engine again after 30 s of silence (decaying tails must not
+// fall into slow denormal arithmetic). A summary at the end gives the ratios.
+#include "PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+    struct Configuration
+    {
+        bool mono;
+        double sampleRate;
+        int blockSize;
+
+        std::string name (const char* what) const
+        {
+            return std::string (what) + (mono ? "/mono/" : "/stereo/") + std::to_string ((int)sampleRate) + "/" +
+                   std::to_string (blockSize);
+        }
+    };
+
+    class FixedTempoPlayHead : public juce::AudioPlayHead
+    {
+    public:
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (120.0);
+            return info;
+        }
+    };
+
+    constexpr float reverbAmount = 0.5f;
+
+    void setParameter (CorvaneProcessor& processor, const char* id, float rawValue)
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (rawValue));
+    }
+
+    // Every stage in use: filter off the centre with resonance, echoes, reverb,
+    // output level.
+    void prepareEveryStage (CorvaneProcessor& processor, FixedTempoPlayHead& playHead, const Configuration& c)
+    {
+        if (c.mono)
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (juce::AudioChannelSet::mono());
+            layout.outputBuses.add (juce::AudioChannelSet::mono());
+            processor.setBusesLayout (layout);
+        }
+        setParameter (processor, "filter", -0.4f);
+        setParameter (processor, "resonance", 0.6f);
+        setParameter (processor, "delay", 0.5f);
+        setParameter (processor, "delayTime", 1.0f);
+        setParameter (processor, "reverb", reverbAmount);
+        setParameter (processor, "output", -3.0f);
+        processor.setPlayHead (&playHead);
+        processor.prepareToPlay (c.sampleRate, c.blockSize);
+    }
+
+    // One second of noise per channel, handed out block after block.
+    class NoiseSource
+    {
+    public:
+        NoiseSource (int numChannels, double sampleRate) : noise (numChannels, static_cast<int> (sampleRate))
+        {
+            juce::Random random (42);
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int n = 0; n < noise.getNumSamples(); ++n)
+                    noise.setSample (channel, n, 0.5f * (2.0f * random.nextFloat() - 1.0f));
+        }
+
+        void fill (juce::AudioBuffer<float>& block)
+        {
+            const auto size = block.getNumSamples();
+            if (position + size > noise.getNumSamples())
+                position = 0;
+            for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                block.copyFrom (channel, 0, noise, channel, position, size);
+            position += size;
+        }
+
+    private:
+        juce::AudioBuffer<float> noise;
+        int position = 0;
+    };
+
+    void countSamples (benchmark::State& state, int blockSize)
+    {
+        state.SetItemsProcessed (state.iterations() * blockSize);
+        // An inverted iteration-invariant rate: seconds per sample.
+        state.counters["time_per_sample"] =
+            benchmark::Counter (blockSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+
+    void engine (benchmark::State& state, Configuration c, bool afterSilence)
+    {
+        CorvaneProcessor processor;
+        FixedTempoPlayHead playHead;
+        prepareEveryStage (processor, playHead, c);
+
+        juce::AudioBuffer<float> block (c.mono ? 1 : 2, c.blockSize);
+        juce::MidiBuffer midi;
+        NoiseSource source (block.getNumChannels(), c.sampleRate);
+        const auto blocksIn = [&] (double seconds) { return static_cast<int> (seconds * c.sampleRate) / c.blockSize; };
+
+        // A second of loud input so every tail rings as it does in use.
+        for (int i = 0; i < blocksIn (1.0); ++i)
+        {
+            source.fill (block);
+            processor.processBlock (block, midi);
+        }
+        if (afterSilence)
+        {
+            for (int i = 0; i < blocksIn (30.0); ++i)
+            {
+                block.clear();
+                processor.processBlock (block, midi);
+            }
+        }
+
+        for (auto _ : state)
+        {
+            if (afterSilence)
+                block.clear();
+            else
+                source.fill (block);
+            processor.processBlock (block, midi);
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+        countSamples (state, c.blockSize);
+    }
+
+    void reverbAlone (benchmark::State& state, Configuration c)
+    {
+        juce::Reverb reverb;
+        reverb.setSampleRate (c.sampleRate);
+        juce::Reverb::Parameters settings;
+        settings.roomSize = 0.55f + 0.42f * reverbAmount;
+        settings.damping = 0.45f;
+        settings.wetLevel = 0.6f;
+        settings.dryLevel = 0.0f;
+        settings.width = 1.0f;
+        reverb.setParameters (settings);
+
+        juce::AudioBuffer<float> block (c.mono ? 1 : 2, c.blockSize);
+        NoiseSource source (block.getNumChannels(), c.sampleRate);
+
+        for (auto _ : state)
+        {
+            source.fill (block);
+            // As the engine's callback does, so both run with the same float modes.
+            juce::ScopedNoDenormals noDenormals;
+            if (c.mono)
+                reverb.processMono (block.getWritePointer (0), c.blockSize);
+            else
+                reverb.processStereo (block.getWritePointer (0), block.getWritePointer (1), c.blockSize);
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+        countSamples (state, c.blockSize);
+    }
+
+    // Console output as usual, then per configuration the engine-to-reverb and
+    // silence-to-active ratios, from the median and from the fastest of each
+    // benchmark's repetitions (on a shared machine the fastest is the one least
+    // disturbed by other load).
+    class RatioReporter : public benchmark::ConsoleReporter
+    {
+    public:
+        explicit RatioReporter (std::vector<Configuration> configurationsToSummarise)
+            : configurations (std::move (configurationsToSummarise))
+        {
+        }
+
+        void ReportRuns (const std::vector<Run>& runs) override
+        {
+            ConsoleReporter::ReportRuns (runs);
+            for (const auto& run : runs)
+                if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                    nsPerSample[run.run_name.function_name].push_back (run.counters.at ("time_per_sample") * 1.0e9);
+        }
+
+        void Finalize() override
+        {
+            ConsoleReporter::Finalize();
+            printTable ("median", [] (const std::vector<double>& v) { return v[v.size() / 2]; });
+            printTable ("fastest", [] (const std::vector<double>& v) { return v.front(); });
+        }
+
+    private:
+        template <typename Pick> void printTable (const char* statistic, Pick pick)
+        {
+            std::printf ("\nns per sample (%s of the repetitions); engine = processBlock, every stage active\n",
+                         statistic);
+            std::printf ("%-7s %6s %5s %8s %8s %14s %15s %15s\n", "layout", "rate", "block", "engine", "reverb",
+                         "engine/reverb", "after silence", "silence/active");
+            for (const auto& c : configurations)
+            {
+                const auto active = value (c.name ("engine"), pick);
+                const auto reverb = value (c.name ("reverb_alone"), pick);
+                const auto silent = value (c.name ("engine_after_30s_silence"), pick);
+                if (std::isnan (active) && std::isnan (reverb) && std::isnan (silent))
+                    continue;
+                std::printf ("%-7s %6d %5d %8.2f %8.2f %14.2f %15.2f %15.2f\n", c.mono ? "mono" : "stereo",
+                             (int)c.sampleRate, c.blockSize, active, reverb, active / reverb, silent, silent / active);
+            }
+        }
+
+        template <typename Pick> double value (const std::string& name, Pick pick)
+        {
+            auto& values = nsPerSample[name];
+            if (values.empty())
+                return std::nan ("");
+            std::sort (values.begin(), values.end());
+            return pick (values);
+        }
+
+        std::vector<Configuration> configurations;
+        std::map<std::string, std::vector<double>> nsPerSample;
+    };
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // The processor's parameter tree expects JUCE's runtime to be up.
+    const juce::ScopedJuceInitialiser_GUI juceRuntime;
+
+    std::vector<Configuration> configurations;
+    for (auto mono : {false, true})
+        for (auto sampleRate : {44100.0, 48000.0, 96000.0})
+            for (auto blockSize : {32, 256, 1024})
+                configurations.push_back ({mono, sampleRate, blockSize});
+
+    for (const auto& c : configurations)
+    {
+        benchmark::RegisterBenchmark (c.name ("engine").c_str(), engine, c, false);
+        benchmark::RegisterBenchmark (c.name ("reverb_alone").c_str(), reverbAlone, c);
+        benchmark::RegisterBenchmark (c.name ("engine_after_30s_silence").c_str(), engine, c, true);
+    }
+
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    RatioReporter reporter (configurations);
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
