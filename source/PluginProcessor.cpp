@@ -159,8 +159,7 @@ void CorvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     delaySamplesSmoothed.setCurrentAndTargetValue (delayTimeInSamples());
 
     reverb.setSampleRate (sampleRate);
-    for (auto& filter : sendHighPass)
-        filter.setCutoff (twoPiSendHighPassHz, currentSampleRate);
+    sendHighPass.setCutoff (twoPiSendHighPassHz, currentSampleRate);
 
     reverbSendBuffer.setSize (2, std::max (samplesPerBlock, 1));
 
@@ -171,8 +170,7 @@ void CorvaneProcessor::releaseResources() {}
 
 void CorvaneProcessor::reset()
 {
-    for (auto& filter : sendHighPass)
-        filter.reset();
+    sendHighPass.reset();
     filterStages.reset();
     pingPongDelay.reset();
     reverb.reset();
@@ -265,43 +263,48 @@ void CorvaneProcessor::processChunk (float* left, float* right, int n)
     auto* sendLeft = reverbSendBuffer.getWritePointer (0);
     auto* sendRight = reverbSendBuffer.getWritePointer (1);
 
+    // Non-finite input becomes silence in a pass of its own, which vectorises,
+    // rather than a test per sample in the loop below.
+    for (int i = 0; i < n; ++i)
+        left[i] = finiteOrSilence (left[i]);
+    if (stereo)
+        for (int i = 0; i < n; ++i)
+            right[i] = finiteOrSilence (right[i]);
+
     auto filterEngaged = false;
     auto tailPeak = 0.0f;
 
     for (int i = 0; i < n; ++i)
     {
-        auto filteredLeft = finiteOrSilence (left[i]);
-        auto filteredRight = stereo ? finiteOrSilence (right[i]) : filteredLeft;
+        const StereoFrame input{left[i], stereo ? right[i] : left[i]};
 
         // Filter: coefficients at the chunk start and while a control still ramps.
         if (i == 0 || filterSmoothed.isSmoothing() || resonanceSmoothed.isSmoothing())
             filterStages.updateCoefficients (filterSmoothed.getNextValue(), resonanceSmoothed.getNextValue(),
                                              currentSampleRate);
         filterEngaged = filterEngaged || filterStages.isEngaged();
-        filterStages.process (filteredLeft, filteredRight);
+        const auto filtered = filterStages.process (input);
 
         // Delay.
-        const auto taps = pingPongDelay.process (filteredLeft, filteredRight, delayAmountSmoothed.getNextValue(),
-                                                 delaySamplesSmoothed.getNextValue());
-        tailPeak = std::max ({ tailPeak, std::abs (taps.left), std::abs (taps.right) });
-
-        const auto sumLeft = filteredLeft + taps.left;
-        const auto sumRight = filteredRight + taps.right;
+        const auto taps =
+            pingPongDelay.process (filtered, delayAmountSmoothed.getNextValue(), delaySamplesSmoothed.getNextValue());
+        tailPeak = std::max ({tailPeak, std::abs (taps[0]), std::abs (taps[1])});
+        const auto sum = filtered + taps;
 
         // Reverb send.
-        const auto sendLevel = reverbAmountSmoothed.getNextValue();
-        sendLeft[i] = sendHighPass[0].highPass (sumLeft) * sendLevel;
-        sendRight[i] = sendHighPass[1].highPass (sumRight) * sendLevel;
+        const auto send = sendHighPass.highPass (sum) * reverbAmountSmoothed.getNextValue();
 
         if (stereo)
         {
-            left[i] = sumLeft;
-            right[i] = sumRight;
+            left[i] = sum[0];
+            right[i] = sum[1];
+            sendLeft[i] = send[0];
+            sendRight[i] = send[1];
         }
         else
         {
-            left[i] = (sumLeft + sumRight) * 0.5f;
-            sendLeft[i] = (sendLeft[i] + sendRight[i]) * 0.5f;
+            left[i] = (sum[0] + sum[1]) * 0.5f;
+            sendLeft[i] = (send[0] + send[1]) * 0.5f;
         }
     }
 

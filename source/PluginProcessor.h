@@ -79,7 +79,7 @@ private:
     PingPongDelay pingPongDelay;
 
     juce::Reverb reverb;
-    OnePole sendHighPass[2];
+    StereoOnePole sendHighPass;
     juce::AudioBuffer<float> reverbSendBuffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneProcessor)

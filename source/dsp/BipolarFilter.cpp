@@ -12,28 +12,28 @@ void BipolarFilter::updateCoefficients (float position, float resonance, float s
     constexpr float cutoffCeilingRatio = 0.45f;
 
     highPass = FilterLaws::isHighPass (position);
-    mix = FilterLaws::mix (position);
+    const auto crossfade = FilterLaws::mix (position);
+    engaged = crossfade > 0.0f;
 
     const auto secondQuality = FilterLaws::secondSectionQuality (resonance);
     const auto cutoff = std::min (cutoffCeilingRatio * sampleRate, FilterLaws::cutoffHz (position));
-    g = std::tan (cutoff * pi / sampleRate);
+    const auto gain = std::tan (cutoff * pi / sampleRate);
 
-    auto& first = sections[0];
-    first.damping = FilterLaws::firstSectionDamping;
-    first.a1 = 1.0f / ((g + first.damping) * g + 1.0f);
-    first.a2 = first.a1 * g;
+    const auto firstDamping = FilterLaws::firstSectionDamping;
+    const auto firstA1 = 1.0f / ((gain + firstDamping) * gain + 1.0f);
+    firstSection = {both (firstDamping), both (firstA1), both (firstA1 * gain)};
 
-    auto& second = sections[1];
-    second.damping = 1.0f / secondQuality;
-    second.a1 = 1.0f / ((second.damping + g) * g + 1.0f);
-    second.a2 = second.a1 * g;
+    const auto secondDamping = 1.0f / secondQuality;
+    const auto secondA1 = 1.0f / ((secondDamping + gain) * gain + 1.0f);
+    secondSection = {both (secondDamping), both (secondA1), both (secondA1 * gain)};
 
-    compensation = FilterLaws::resonanceCompensation (secondQuality);
+    mix = both (crossfade);
+    g = both (gain);
+    compensation = both (FilterLaws::resonanceCompensation (secondQuality));
 }
 
 void BipolarFilter::reset() noexcept
 {
-    for (auto& section : states)
-        for (auto& slot : section)
-            slot = {};
+    firstStates = {};
+    secondStates = {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StereoFrame.h"
+
 // Four-pole filter that sweeps from low-pass (negative position) through an open
 // centre to high-pass (positive position): two cascaded trapezoidal state-variable
 // sections, the first with Butterworth damping, the second carrying the resonance.
@@ -10,30 +12,41 @@ public:
     // Recomputes the coefficients; cheap enough per chunk and while a control ramps.
     void updateCoefficients (float position, float resonance, float sampleRate) noexcept;
 
-    // Filters one stereo frame in place (in mono both slots carry the same signal).
+    // Filters one frame: the left and the right channel slot (in mono both slots
+    // carry the same signal).
+    StereoFrame process (StereoFrame x) noexcept
+    {
+        const auto y = runSection (secondSection, secondStates, runSection (firstSection, firstStates, x));
+        // At the exact centre the sections keep running so their states follow the
+        // signal, but the output is the input bit for bit.
+        return engaged ? x + mix * (compensation * y - x) : x;
+    }
+
     void process (float& left, float& right) noexcept
     {
-        left = processSlot (0, left);
-        right = processSlot (1, right);
+        const auto frame = process (StereoFrame{left, right});
+        left = frame[0];
+        right = frame[1];
     }
 
     // True when the current coefficients let any filtered signal through.
-    bool isEngaged() const noexcept { return mix > 0.0f; }
+    bool isEngaged() const noexcept { return engaged; }
 
     void reset() noexcept;
 
 private:
     struct Section
     {
-        float damping = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        StereoFrame damping{}, a1{}, a2{};
     };
 
+    // A section's first and second integrator, for both slots.
     struct Integrators
     {
-        float s1 = 0.0f, s2 = 0.0f;
+        StereoFrame s1{}, s2{};
     };
 
-    float runSection (const Section& section, Integrators& state, float input) const noexcept
+    StereoFrame runSection (const Section& section, Integrators& state, StereoFrame input) const noexcept
     {
         const auto band = section.a1 * state.s1 + section.a2 * (input - state.s2);
         const auto low = state.s2 + g * band;
@@ -42,20 +55,10 @@ private:
         return highPass ? input - section.damping * band - low : low;
     }
 
-    float processSlot (int slot, float x) noexcept
-    {
-        const auto y = runSection (sections[1], states[1][slot], runSection (sections[0], states[0][slot], x));
-        // At the exact centre the sections keep running so their states follow the
-        // signal, but the output is the input bit for bit.
-        return mix > 0.0f ? x + mix * (compensation * y - x) : x;
-    }
+    Integrators firstStates, secondStates;
 
-    // [section][slot]
-    Integrators states[2][2];
-
-    Section sections[2];
+    Section firstSection, secondSection;
     bool highPass = false;
-    float mix = 0.0f;
-    float g = 0.0f;
-    float compensation = 1.0f;
+    bool engaged = false;
+    StereoFrame mix{}, g{}, compensation = both (1.0f);
 };
