@@ -68,12 +68,13 @@ TEST (Realtime, CounterSeesThePluginsOwnAllocations)
     ASSERT_NE (params, nullptr);
     char text[64]{};
 
-    AllocationCounter counter;
+    const AllocationCounter::Scope counter;
     // The framework builds parameter texts on the heap; nothing on the host's side allocates here.
     ASSERT_TRUE (
         params->value_to_text (plugin->clapPlugin(), ParamId::filter, HostValue::filter (0.5), text, sizeof (text)));
-    EXPECT_GT (counter.allocations(), 0) << "the counter does not see allocations made inside the plug-in, "
-                                            "so the process() checks below would prove nothing";
+    EXPECT_GT (counter.counts().news + counter.counts().mallocs, 0)
+        << "the counter does not see allocations made inside the plug-in, "
+           "so the process() checks below would prove nothing";
 }
 
 TEST (Realtime, ProcessNeverTouchesTheHeap)
@@ -91,8 +92,8 @@ TEST (Realtime, ProcessNeverTouchesTheHeap)
         ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, maxBlockSize));
 
         ProcessBlock block (row.channels, maxBlockSize, row.mode);
-        int64_t allocations = 0;
-        int64_t deallocations = 0;
+        long allocations = 0;
+        long deallocations = 0;
         int firstBlockWithHeapCalls = -1;
 
         for (int blockIndex = 0; blockIndex < blocksPerCase; ++blockIndex)
@@ -108,10 +109,15 @@ TEST (Realtime, ProcessNeverTouchesTheHeap)
             }
             const auto& process = block.prepare (row.blockSize);
 
-            AllocationCounter counter;
-            const auto status = plugin->process (process);
-            const auto blockAllocations = counter.allocations();
-            const auto blockDeallocations = counter.deallocations();
+            AllocationCounter::Counts counts;
+            clap_process_status status;
+            {
+                const AllocationCounter::Scope counter;
+                status = plugin->process (process);
+                counts = counter.counts();
+            }
+            const auto blockAllocations = counts.news + counts.mallocs;
+            const auto blockDeallocations = counts.deletes + counts.frees;
 
             ASSERT_NE (status, CLAP_PROCESS_ERROR) << "block " << blockIndex;
             allocations += blockAllocations;

@@ -4,6 +4,8 @@
 // of operator new and delete, and (glibc) malloc, calloc, realloc, the aligned
 // allocators and free. The executable that links AllocationCounter.cpp has its
 // global allocation functions replaced, so keep it to the real-time tests.
+// Executables whose plug-in is loaded at run time must export these symbols
+// (ENABLE_EXPORTS) so that the plug-in binds to them too.
 namespace AllocationCounter
 {
     struct Counts
