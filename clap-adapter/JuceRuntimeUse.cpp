@@ -18,7 +18,7 @@ namespace clap_adapter
         // static destructors, after JUCE's own singletons in this library are gone.
         // Shutting JUCE down then would touch destroyed objects; the process is ending
         // anyway, so it is skipped.
-        std::atomic<bool> processIsExiting { false };
+        std::atomic<bool> processIsExiting{false};
 
         void noteProcessExit() { processIsExiting = true; }
 
@@ -44,7 +44,7 @@ namespace clap_adapter
     JuceRuntimeUse::~JuceRuntimeUse()
     {
         const std::lock_guard<std::mutex> lock (usersMutex);
-        if (--users == 0 && ! processIsExiting)
+        if (--users == 0 && !processIsExiting)
             juce::shutdownJuce_GUI();
     }
 } // namespace clap_adapter

@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
 
-#include "ParameterText.h"
 #include "dsp/SoftClip.h"
+#include "ParameterText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 namespace
 {
     // Note lengths of the "delayTime" divisions, in quarter-note beats.
-    constexpr float divisionBeats[] = { 1.0f, 0.75f, 0.5f, 0.25f };
+    constexpr float divisionBeats[] = {1.0f, 0.75f, 0.5f, 0.25f};
 
     // Ramp lengths stay in double: JUCE floors seconds x rate, and 0.04f x 48000
     // would lose a sample.
@@ -27,8 +27,8 @@ namespace
     // 2 pi x 300 Hz as a single-precision constant.
     constexpr float twoPiSendHighPassHz = 1884.9557f;
 
-    const juce::Identifier stateType { "CorvaneState" };
-    const juce::Identifier stateVersionProperty { "stateVersion" };
+    const juce::Identifier stateType{"CorvaneState"};
+    const juce::Identifier stateVersionProperty{"stateVersion"};
     constexpr int stateVersion = 1;
 
     int delayDivisionIndex (float rawChoice) { return juce::jlimit (0, 3, static_cast<int> (rawChoice)); }
@@ -56,7 +56,7 @@ CorvaneProcessor::~CorvaneProcessor() = default;
 
 const juce::StringArray& CorvaneProcessor::delayDivisionNames()
 {
-    static const juce::StringArray names { "1/4", "1/8 D", "1/8", "1/16" };
+    static const juce::StringArray names{"1/4", "1/8 D", "1/8", "1/16"};
     return names;
 }
 
@@ -73,22 +73,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout CorvaneProcessor::createPara
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<Float> (
-        juce::ParameterID { "filter", 1 }, "Filter", Range (-1.0f, 1.0f, 0.0f, 1.0f), 0.0f,
+        juce::ParameterID{"filter", 1}, "Filter", Range (-1.0f, 1.0f, 0.0f, 1.0f), 0.0f,
         Attributes().withStringFromValueFunction ([] (float value, int) { return ParameterText::filter (value); })));
-    layout.add (std::make_unique<Float> (juce::ParameterID { "resonance", 1 }, "Resonance",
-                                         Range (0.0f, 1.0f, 0.0f, 1.0f), 0.25f, percentAttributes));
-    layout.add (std::make_unique<Float> (juce::ParameterID { "delay", 1 }, "Delay", Range (0.0f, 1.0f, 0.0f, 1.0f),
-                                         0.0f, percentAttributes));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "delayTime", 1 }, "Delay Time",
+    layout.add (std::make_unique<Float> (juce::ParameterID{"resonance", 1}, "Resonance", Range (0.0f, 1.0f, 0.0f, 1.0f),
+                                         0.25f, percentAttributes));
+    layout.add (std::make_unique<Float> (juce::ParameterID{"delay", 1}, "Delay", Range (0.0f, 1.0f, 0.0f, 1.0f), 0.0f,
+                                         percentAttributes));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{"delayTime", 1}, "Delay Time",
                                                               delayDivisionNames(), 1));
-    layout.add (std::make_unique<Float> (juce::ParameterID { "reverb", 1 }, "Reverb", Range (0.0f, 1.0f, 0.0f, 1.0f),
-                                         0.0f, percentAttributes));
+    layout.add (std::make_unique<Float> (juce::ParameterID{"reverb", 1}, "Reverb", Range (0.0f, 1.0f, 0.0f, 1.0f), 0.0f,
+                                         percentAttributes));
     layout.add (std::make_unique<Float> (
-        juce::ParameterID { "output", 1 }, "Output", Range (-24.0f, 6.0f, 0.0f, 1.6f), 0.0f,
+        juce::ParameterID{"output", 1}, "Output", Range (-24.0f, 6.0f, 0.0f, 1.6f), 0.0f,
         Attributes()
             .withLabel ("dB")
             .withStringFromValueFunction ([] (float value, int) { return ParameterText::decibels (value); })
-            .withValueFromStringFunction ([] (const juce::String& text) { return ParameterText::leadingNumber (text); })));
+            .withValueFromStringFunction ([] (const juce::String& text)
+                                          { return ParameterText::leadingNumber (text); })));
     return layout;
 }
 
@@ -220,7 +221,7 @@ void CorvaneProcessor::followHostTempo()
         return;
 
     const auto position = hostPlayHead->getPosition();
-    if (! position.hasValue())
+    if (!position.hasValue())
         return;
 
     const auto bpm = position->getBpm();

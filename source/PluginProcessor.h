@@ -49,9 +49,9 @@ public:
 
     // Published for the editor. Peaks are linear output peaks since the editor last
     // collected them with exchange(0); hostBpm is the tempo the delay follows.
-    std::atomic<float> peakLeft { 0.0f };
-    std::atomic<float> peakRight { 0.0f };
-    std::atomic<float> hostBpm { 124.0f };
+    std::atomic<float> peakLeft{0.0f};
+    std::atomic<float> peakRight{0.0f};
+    std::atomic<float> hostBpm{124.0f};
 
 private:
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
@@ -70,8 +70,8 @@ private:
     std::atomic<float>* reverbParam = nullptr;
     std::atomic<float>* outputParam = nullptr;
 
-    LinearSmoother filterSmoothed, resonanceSmoothed, delayAmountSmoothed, reverbAmountSmoothed,
-        outputGainSmoothed, delaySamplesSmoothed, clipMixSmoothed;
+    LinearSmoother filterSmoothed, resonanceSmoothed, delayAmountSmoothed, reverbAmountSmoothed, outputGainSmoothed,
+        delaySamplesSmoothed, clipMixSmoothed;
 
     float currentSampleRate = 44100.0f;
 

@@ -19,8 +19,7 @@ namespace FilterLaws
     inline float cutoffHz (float position) noexcept
     {
         const auto distance = std::abs (position);
-        return isHighPass (position) ? 20.0f * std::pow (500.0f, distance)
-                                     : 20000.0f * std::pow (0.005f, distance);
+        return isHighPass (position) ? 20.0f * std::pow (500.0f, distance) : 20000.0f * std::pow (0.005f, distance);
     }
 
     inline float mix (float position) noexcept { return std::fmin (std::abs (position) / crossfadeWidth, 1.0f); }

@@ -154,10 +154,10 @@ TEST (Entry, DeinitFromAStaticDestructorAtExitEndsCleanly)
     EXPECT_EXIT (
         {
             static PluginLibrary library (CorvaneHost::pluginPath());
-            if (! library.init())
+            if (!library.init())
                 std::_Exit (2);
             if (auto plugin = HostedPlugin::create (library, CorvaneHost::pluginId);
-                plugin == nullptr || ! CorvaneHost::start (*plugin, 48000.0, 256))
+                plugin == nullptr || !CorvaneHost::start (*plugin, 48000.0, 256))
                 std::_Exit (3);
             std::exit (0);
         },

@@ -26,16 +26,16 @@ namespace
 TEST (ProcessorIdentity, AcceptsOnlyMatchingMonoOrStereo)
 {
     const LayoutCase cases[] = {
-        { "mono -> mono", { Set::mono() }, { Set::mono() }, true },
-        { "stereo -> stereo", { Set::stereo() }, { Set::stereo() }, true },
-        { "mono -> stereo", { Set::mono() }, { Set::stereo() }, false },
-        { "stereo -> mono", { Set::stereo() }, { Set::mono() }, false },
-        { "disabled -> stereo", { Set::disabled() }, { Set::stereo() }, false },
-        { "no input bus -> stereo", {}, { Set::stereo() }, false },
-        { "5.1 -> 5.1", { Set::create5point1() }, { Set::create5point1() }, false },
-        { "stereo -> 5.1", { Set::stereo() }, { Set::create5point1() }, false },
-        { "stereo -> no output bus", { Set::stereo() }, {}, false },
-        { "nothing at all", {}, {}, false },
+        {"mono -> mono", {Set::mono()}, {Set::mono()}, true},
+        {"stereo -> stereo", {Set::stereo()}, {Set::stereo()}, true},
+        {"mono -> stereo", {Set::mono()}, {Set::stereo()}, false},
+        {"stereo -> mono", {Set::stereo()}, {Set::mono()}, false},
+        {"disabled -> stereo", {Set::disabled()}, {Set::stereo()}, false},
+        {"no input bus -> stereo", {}, {Set::stereo()}, false},
+        {"5.1 -> 5.1", {Set::create5point1()}, {Set::create5point1()}, false},
+        {"stereo -> 5.1", {Set::stereo()}, {Set::create5point1()}, false},
+        {"stereo -> no output bus", {Set::stereo()}, {}, false},
+        {"nothing at all", {}, {}, false},
     };
 
     const CorvaneProcessor processor;
@@ -73,7 +73,7 @@ TEST (ProcessorIdentity, GivesItsConstantAnswers)
     EXPECT_EQ (processor.getNumPrograms(), 1);
     processor.setCurrentProgram (5);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    for (const auto index : { 0, 3, -1 })
+    for (const auto index : {0, 3, -1})
         EXPECT_EQ (processor.getProgramName (index), juce::String()) << "program " << index;
     processor.changeProgramName (0, "Renamed");
     EXPECT_EQ (processor.getProgramName (0), juce::String());
@@ -82,8 +82,8 @@ TEST (ProcessorIdentity, GivesItsConstantAnswers)
 TEST (ProcessorIdentity, ListsSixParametersInLayoutOrder)
 {
     CorvaneProcessor processor;
-    const char* expectedIds[] = { "filter", "resonance", "delay", "delayTime", "reverb", "output" };
-    const char* expectedNames[] = { "Filter", "Resonance", "Delay", "Delay Time", "Reverb", "Output" };
+    const char* expectedIds[] = {"filter", "resonance", "delay", "delayTime", "reverb", "output"};
+    const char* expectedNames[] = {"Filter", "Resonance", "Delay", "Delay Time", "Reverb", "Output"};
 
     const auto& params = processor.getParameters();
     ASSERT_EQ (params.size(), 6);
@@ -104,6 +104,6 @@ TEST (ProcessorIdentity, ListsSixParametersInLayoutOrder)
 TEST (ProcessorIdentity, DelayDivisionNamesAreSharedByEveryInstance)
 {
     const auto& names = CorvaneProcessor::delayDivisionNames();
-    EXPECT_EQ (names, juce::StringArray ({ "1/4", "1/8 D", "1/8", "1/16" }));
+    EXPECT_EQ (names, juce::StringArray ({"1/4", "1/8 D", "1/8", "1/16"}));
     EXPECT_EQ (&names, &CorvaneProcessor::delayDivisionNames());
 }

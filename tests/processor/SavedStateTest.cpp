@@ -7,14 +7,14 @@
 
 namespace
 {
-    constexpr const char* parameterIds[] = { "filter", "resonance", "delay", "delayTime", "reverb", "output" };
+    constexpr const char* parameterIds[] = {"filter", "resonance", "delay", "delayTime", "reverb", "output"};
     const juce::String declaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
 
     using RawValues = std::array<float, 6>;
 
     RawValues rawValues (CorvaneProcessor& processor)
     {
-        RawValues values {};
+        RawValues values{};
         for (size_t index = 0; index < values.size(); ++index)
             values[index] = processor.parameters.getRawParameterValue (parameterIds[index])->load();
         return values;
@@ -67,11 +67,11 @@ namespace
 
     juce::String allParams (const char* reverbValue = "0.5")
     {
-        return param ("filter", "-0.5") + param ("resonance", "0.75") + param ("delay", "0.25")
-               + param ("delayTime", "3.0") + param ("reverb", reverbValue) + param ("output", "-6.0");
+        return param ("filter", "-0.5") + param ("resonance", "0.75") + param ("delay", "0.25") +
+               param ("delayTime", "3.0") + param ("reverb", reverbValue) + param ("output", "-6.0");
     }
 
-    const RawValues loadedValues { -0.5f, 0.75f, 0.25f, 3.0f, 0.5f, -6.0f };
+    const RawValues loadedValues{-0.5f, 0.75f, 0.25f, 3.0f, 0.5f, -6.0f};
 } // namespace
 
 TEST (SavedState, NewInstanceSavesTheDefaultDocumentByteForByte)
@@ -79,11 +79,11 @@ TEST (SavedState, NewInstanceSavesTheDefaultDocumentByteForByte)
     CorvaneProcessor processor;
     const auto block = save (processor);
 
-    const auto expectedText = declaration + R"(<CorvaneState stateVersion="1">)"
-                              + R"(<PARAM id="delay" value="0.0"/><PARAM id="delayTime" value="1.0"/>)"
-                              + R"(<PARAM id="filter" value="0.0"/><PARAM id="output" value="0.0"/>)"
-                              + R"(<PARAM id="resonance" value="0.25"/><PARAM id="reverb" value="0.0"/>)"
-                              + "</CorvaneState>";
+    const auto expectedText = declaration + R"(<CorvaneState stateVersion="1">)" +
+                              R"(<PARAM id="delay" value="0.0"/><PARAM id="delayTime" value="1.0"/>)" +
+                              R"(<PARAM id="filter" value="0.0"/><PARAM id="output" value="0.0"/>)" +
+                              R"(<PARAM id="resonance" value="0.25"/><PARAM id="reverb" value="0.0"/>)" +
+                              "</CorvaneState>";
 
     ASSERT_GE (block.getSize(), 9u);
     const auto* bytes = static_cast<const uint8_t*> (block.getData());
@@ -108,7 +108,7 @@ TEST (SavedState, SavingChangesNothingAndRepeatsItself)
 TEST (SavedState, RoundTripsIntoANewInstance)
 {
     CorvaneProcessor original;
-    const RawValues values { 0.4f, 0.9f, 0.6f, 0.0f, 0.35f, -12.0f };
+    const RawValues values{0.4f, 0.9f, 0.6f, 0.0f, 0.35f, -12.0f};
     for (size_t index = 0; index < values.size(); ++index)
         setRaw (original, parameterIds[index], values[index]);
 
@@ -127,11 +127,11 @@ TEST (SavedState, AcceptedDocumentsSetEveryParameter)
         juce::String text;
     };
     const Case cases[] = {
-        { "version 1", document ("CorvaneState", R"( stateVersion="1")", allParams()) },
-        { "version 7", document ("CorvaneState", R"( stateVersion="7")", allParams()) },
-        { "no version", document ("CorvaneState", "", allParams()) },
-        { "lower-case root tag", document ("corvanestate", R"( stateVersion="1")", allParams()) },
-        { "no declaration", R"(<CorvaneState stateVersion="1">)" + allParams() + "</CorvaneState>" },
+        {"version 1", document ("CorvaneState", R"( stateVersion="1")", allParams())},
+        {"version 7", document ("CorvaneState", R"( stateVersion="7")", allParams())},
+        {"no version", document ("CorvaneState", "", allParams())},
+        {"lower-case root tag", document ("corvanestate", R"( stateVersion="1")", allParams())},
+        {"no declaration", R"(<CorvaneState stateVersion="1">)" + allParams() + "</CorvaneState>"},
     };
 
     for (const auto& testCase : cases)
@@ -151,9 +151,8 @@ TEST (SavedState, UnusableValuesAreReadAsNumbersAndLimited)
         float expectedRaw;
     };
     const Case cases[] = {
-        { "output", "20", 6.0f },      { "output", "-99", -24.0f },   { "resonance", "-1", 0.0f },
-        { "delayTime", "2.6", 3.0f },  { "delayTime", "-4", 0.0f },   { "filter", "abc", 0.0f },
-        { "filter", "0.5xyz", 0.5f },  { "reverb", "", 0.0f },
+        {"output", "20", 6.0f},    {"output", "-99", -24.0f}, {"resonance", "-1", 0.0f},  {"delayTime", "2.6", 3.0f},
+        {"delayTime", "-4", 0.0f}, {"filter", "abc", 0.0f},   {"filter", "0.5xyz", 0.5f}, {"reverb", "", 0.0f},
     };
 
     for (const auto& testCase : cases)
@@ -185,8 +184,8 @@ TEST (SavedState, MissingParameterTakesItsDefaultAndJoinsTheTreeLast)
 TEST (SavedState, UnknownAttributesAndChildrenSurviveTheNextSave)
 {
     CorvaneProcessor processor;
-    const auto text = document ("CorvaneState", R"( stateVersion="7" author="someone")",
-                                allParams() + R"(<EXTRA note="kept"/>)");
+    const auto text =
+        document ("CorvaneState", R"( stateVersion="7" author="someone")", allParams() + R"(<EXTRA note="kept"/>)");
     load (processor, envelope (text));
 
     const auto saved = xmlTextOf (save (processor));
@@ -217,15 +216,15 @@ TEST (SavedState, BadDocumentsChangeNothing)
         juce::MemoryBlock block;
     };
     const Case cases[] = {
-        { "empty block", {} },
-        { "8 bytes", juce::MemoryBlock (envelope (good).getData(), 8) },
-        { "wrong magic", wrongMagic },
-        { "length field 0", envelope (good, 0u) },
-        { "negative length field", envelope (good, 0x80000000u) },
-        { "XML cut in the middle", cutShort },
-        { "not XML", envelope ("this is not a document") },
-        { "empty text", envelope ("") },
-        { "other root tag", envelope (document ("OtherState", "", allParams())) },
+        {"empty block", {}},
+        {"8 bytes", juce::MemoryBlock (envelope (good).getData(), 8)},
+        {"wrong magic", wrongMagic},
+        {"length field 0", envelope (good, 0u)},
+        {"negative length field", envelope (good, 0x80000000u)},
+        {"XML cut in the middle", cutShort},
+        {"not XML", envelope ("this is not a document")},
+        {"empty text", envelope ("")},
+        {"other root tag", envelope (document ("OtherState", "", allParams()))},
     };
 
     for (const auto& testCase : cases)
