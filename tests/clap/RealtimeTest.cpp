@@ -1,9 +1,10 @@
-#include "AllocationCounter.h"
+#include "AudioThreadWatch.h"
 #include "CorvaneHost.h"
 #include "HostValues.h"
 #include "ParameterIds.h"
 
 #include "PluginParams.h"
+#include "PluginState.h"
 #include "PortConfigurator.h"
 #include "ProcessBlock.h"
 
@@ -68,7 +69,7 @@ TEST (Realtime, CounterSeesThePluginsOwnAllocations)
     ASSERT_NE (params, nullptr);
     char text[64]{};
 
-    const AllocationCounter::Scope counter;
+    const AudioThreadWatch::Scope counter;
     // The framework builds parameter texts on the heap; nothing on the host's side allocates here.
     ASSERT_TRUE (
         params->value_to_text (plugin->clapPlugin(), ParamId::filter, HostValue::filter (0.5), text, sizeof (text)));
@@ -77,7 +78,22 @@ TEST (Realtime, CounterSeesThePluginsOwnAllocations)
            "so the process() checks below would prove nothing";
 }
 
-TEST (Realtime, ProcessNeverTouchesTheHeap)
+TEST (Realtime, CounterSeesThePluginsOwnLocks)
+{
+    const auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+
+    const AudioThreadWatch::Scope counter;
+    // Saving takes the parameter tree's lock inside the plug-in.
+    ASSERT_TRUE (claphost::PluginState (*plugin).save().has_value());
+    EXPECT_GT (counter.counts().locks, 0) << "the counter does not see locks taken inside the plug-in, "
+                                             "so the process() checks below would prove nothing";
+}
+
+// Blocks without parameter events must also take no lock. A block that carries
+// automation goes through the framework's parameter notification, which holds its
+// listener lock (uncontended, no system call) while it tells the parameter tree.
+TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
 {
     for (const auto& row : cases)
     {
@@ -94,6 +110,7 @@ TEST (Realtime, ProcessNeverTouchesTheHeap)
         ProcessBlock block (row.channels, maxBlockSize, row.mode);
         long allocations = 0;
         long deallocations = 0;
+        long locksWithoutAutomation = 0;
         int firstBlockWithHeapCalls = -1;
 
         for (int blockIndex = 0; blockIndex < blocksPerCase; ++blockIndex)
@@ -102,17 +119,18 @@ TEST (Realtime, ProcessNeverTouchesTheHeap)
             block.setTempo (90.0 + 5.0 * (blockIndex % 13));
             block.inputEvents().clear();
             block.outputEvents().clear();
-            for (size_t parameter = 0; parameter < std::size (ParamId::all); ++parameter)
+            const auto automated = blockIndex % 2 == 0;
+            for (size_t parameter = 0; automated && parameter < std::size (ParamId::all); ++parameter)
             {
                 const auto time = static_cast<uint32_t> (parameter * row.blockSize / std::size (ParamId::all));
                 block.inputEvents().addParamValue (time, ParamId::all[parameter], sweptValue (parameter, blockIndex));
             }
             const auto& process = block.prepare (row.blockSize);
 
-            AllocationCounter::Counts counts;
+            AudioThreadWatch::Counts counts;
             clap_process_status status;
             {
-                const AllocationCounter::Scope counter;
+                const AudioThreadWatch::Scope counter;
                 status = plugin->process (process);
                 counts = counter.counts();
             }
@@ -122,6 +140,8 @@ TEST (Realtime, ProcessNeverTouchesTheHeap)
             ASSERT_NE (status, CLAP_PROCESS_ERROR) << "block " << blockIndex;
             allocations += blockAllocations;
             deallocations += blockDeallocations;
+            if (!automated)
+                locksWithoutAutomation += counts.locks;
             if (firstBlockWithHeapCalls < 0 && blockAllocations + blockDeallocations > 0)
                 firstBlockWithHeapCalls = blockIndex;
         }
@@ -130,5 +150,6 @@ TEST (Realtime, ProcessNeverTouchesTheHeap)
                                    << firstBlockWithHeapCalls << ")";
         EXPECT_EQ (deallocations, 0) << "expected no deallocation in process(), got " << deallocations
                                      << " (first in block " << firstBlockWithHeapCalls << ")";
+        EXPECT_EQ (locksWithoutAutomation, 0) << "expected no lock in process() without parameter events";
     }
 }

@@ -1,38 +1,45 @@
-#include "AllocationCounter.h"
+#include "AudioThreadWatch.h"
 #include "EngineHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <sstream>
 
 using namespace EngineHarness;
 
 namespace
 {
-    std::string describe (const AllocationCounter::Counts& counts)
+    std::string describe (const AudioThreadWatch::Counts& counts)
     {
         std::ostringstream text;
         text << counts.news << " new, " << counts.deletes << " delete, " << counts.mallocs << " malloc-family, "
-             << counts.frees << " free";
+             << counts.frees << " free, " << counts.locks << " lock";
         return text.str();
     }
 
     // Through a volatile pointer, so the compiler cannot drop the pairs below.
     void* volatile keep = nullptr;
 
-    TEST (AllocationCounter, SeesEveryKindOfAllocationOnTheArmedThread)
+    TEST (AudioThreadWatch, SeesEveryAllocationAndLockOnTheArmedThread)
     {
-        AllocationCounter::Counts counts;
+        AudioThreadWatch::Counts counts;
         {
-            AllocationCounter::Scope scope;
+            AudioThreadWatch::Scope scope;
             keep = new int (1);
             delete static_cast<int*> (keep);
             keep = std::malloc (16);
             std::free (keep);
             // From inside a library: JUCE's memory block allocates with malloc.
             juce::MemoryBlock block (64);
+            // Locks: a std::mutex, and JUCE's CriticalSection from inside the library.
+            std::mutex mutex;
+            mutex.lock();
+            mutex.unlock();
+            const juce::CriticalSection section;
+            const juce::ScopedLock lock (section);
             counts = scope.counts();
         }
         // The library's allocation is the third malloc; its free comes after.
@@ -40,6 +47,7 @@ namespace
         EXPECT_EQ (counts.deletes, 1) << describe (counts);
         EXPECT_EQ (counts.mallocs, 3) << "operator new's malloc, the direct one, JUCE's; " << describe (counts);
         EXPECT_EQ (counts.frees, 2) << describe (counts);
+        EXPECT_EQ (counts.locks, 2) << describe (counts);
     }
 
     // One host move between blocks: a parameter, the tempo, or a reset.
@@ -89,7 +97,7 @@ namespace
         int blockSize;
     };
 
-    TEST (Realtime, ProcessingNeverTouchesTheHeap)
+    TEST (Realtime, ProcessingNeverTouchesTheHeapNorTakesALock)
     {
         constexpr int preparedBlockSize = 512;
         constexpr int samplesPerMove = 2048;
@@ -119,9 +127,9 @@ namespace
             {
                 move.beforeBlocks (processor, playHead);
 
-                AllocationCounter::Counts counts;
+                AudioThreadWatch::Counts counts;
                 {
-                    AllocationCounter::Scope scope;
+                    AudioThreadWatch::Scope scope;
                     if (move.resetOnTheAudioThread)
                         processor.reset();
                     for (int start = 0; start < samplesPerMove; start += c.blockSize)
@@ -133,8 +141,8 @@ namespace
                     counts = scope.counts();
                 }
                 ASSERT_FALSE (counts.any())
-                    << "heap traffic on the audio thread after \"" << move.what << "\" at " << c.sampleRate << " Hz, "
-                    << (c.mono ? "mono" : "stereo") << ", blocks of " << c.blockSize << " (prepared for "
+                    << "heap traffic or a lock on the audio thread after \"" << move.what << "\" at " << c.sampleRate
+                    << " Hz, " << (c.mono ? "mono" : "stereo") << ", blocks of " << c.blockSize << " (prepared for "
                     << preparedBlockSize << "): " << describe (counts);
             }
         }

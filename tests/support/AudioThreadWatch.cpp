@@ -1,4 +1,6 @@
-#include "AllocationCounter.h"
+#include "AudioThreadWatch.h"
+
+#include <pthread.h>
 
 #include <cstdlib>
 #include <new>
@@ -13,14 +15,25 @@ extern "C"
     void* __libc_valloc (size_t);
     void* __libc_pvalloc (size_t);
     void __libc_free (void*);
+
+    // glibc's lock functions under their internal names, which glibc exports only
+    // as versioned symbols: bound here by version.
+    int libcMutexLock (pthread_mutex_t*);
+    int libcMutexTrylock (pthread_mutex_t*);
+    int libcRwlockRdlock (pthread_rwlock_t*);
+    int libcRwlockWrlock (pthread_rwlock_t*);
 }
+__asm__(".symver libcMutexLock,__pthread_mutex_lock@GLIBC_2.2.5");
+__asm__(".symver libcMutexTrylock,__pthread_mutex_trylock@GLIBC_2.2.5");
+__asm__(".symver libcRwlockRdlock,__pthread_rwlock_rdlock@GLIBC_2.2.5");
+__asm__(".symver libcRwlockWrlock,__pthread_rwlock_wrlock@GLIBC_2.2.5");
 
 namespace
 {
     // Constant-initialised thread-locals of the executable live in its static TLS
     // block, so touching them from inside malloc never allocates.
     thread_local bool armed = false;
-    thread_local AllocationCounter::Counts counted;
+    thread_local AudioThreadWatch::Counts counted;
 
     void countNew() noexcept
     {
@@ -32,6 +45,12 @@ namespace
     {
         if (armed)
             ++counted.deletes;
+    }
+
+    void countLock() noexcept
+    {
+        if (armed)
+            ++counted.locks;
     }
 
     void countMalloc() noexcept
@@ -66,7 +85,7 @@ namespace
     }
 } // namespace
 
-namespace AllocationCounter
+namespace AudioThreadWatch
 {
     Scope::Scope() : atStart (counted) { armed = true; }
     Scope::~Scope() { armed = false; }
@@ -74,9 +93,9 @@ namespace AllocationCounter
     Counts Scope::counts() const
     {
         return {counted.news - atStart.news, counted.deletes - atStart.deletes, counted.mallocs - atStart.mallocs,
-                counted.frees - atStart.frees};
+                counted.frees - atStart.frees, counted.locks - atStart.locks};
     }
-} // namespace AllocationCounter
+} // namespace AudioThreadWatch
 
 // clang-format off
 void* operator new (std::size_t size) { return allocate (size); }
@@ -162,5 +181,37 @@ extern "C"
         if (armed && memory != nullptr)
             ++counted.frees;
         __libc_free (memory);
+    }
+}
+
+// Locks that may block, seen by every library in the process. Exported by name:
+// the build hides symbols by default, and a library loaded at run time binds only
+// to exported ones.
+#define AUDIO_THREAD_WATCH_EXPORT __attribute__ ((visibility ("default")))
+
+extern "C"
+{
+    AUDIO_THREAD_WATCH_EXPORT int pthread_mutex_lock (pthread_mutex_t* mutex)
+    {
+        countLock();
+        return libcMutexLock (mutex);
+    }
+
+    AUDIO_THREAD_WATCH_EXPORT int pthread_mutex_trylock (pthread_mutex_t* mutex)
+    {
+        countLock();
+        return libcMutexTrylock (mutex);
+    }
+
+    AUDIO_THREAD_WATCH_EXPORT int pthread_rwlock_rdlock (pthread_rwlock_t* lock)
+    {
+        countLock();
+        return libcRwlockRdlock (lock);
+    }
+
+    AUDIO_THREAD_WATCH_EXPORT int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
+    {
+        countLock();
+        return libcRwlockWrlock (lock);
     }
 }
