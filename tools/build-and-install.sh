@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 
 tools/install-build-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)" --target Corvane clap-inspect
+cmake --build build --parallel "$(nproc)" --target Corvane clap-probe
 cmake --install build --prefix "$HOME/.clap"
-build/tools/clap-inspect "$HOME/.clap/Corvane.clap"
+build/tools/clap-probe "$HOME/.clap/Corvane.clap"

@@ -69,7 +69,7 @@ int main (int argc, char** argv)
 {
     if (argc < 2 || argc > 3)
     {
-        std::cerr << "usage: clap-inspect <path.clap> [plug-in id]\n";
+        std::cerr << "usage: clap-probe <path.clap> [plug-in id]\n";
         return 2;
     }
 
