@@ -146,13 +146,7 @@ namespace
     {
         juce::Reverb reverb;
         reverb.setSampleRate (c.sampleRate);
-        juce::Reverb::Parameters settings;
-        settings.roomSize = 0.55f + 0.42f * reverbAmount;
-        settings.damping = 0.45f;
-        settings.wetLevel = 0.6f;
-        settings.dryLevel = 0.0f;
-        settings.width = 1.0f;
-        reverb.setParameters (settings);
+        reverb.setParameters (CorvaneProcessor::reverbSettings (reverbAmount));
 
         juce::AudioBuffer<float> block (c.mono ? 1 : 2, c.blockSize);
         NoiseSource source (block.getNumChannels(), c.sampleRate);

@@ -237,16 +237,21 @@ float CorvaneProcessor::delayTimeInSamples() const
     return samples < 1.0f ? 1.0f : std::min (samples, pingPongDelay.maxDelaySamples());
 }
 
-void CorvaneProcessor::updateReverbSettings()
+juce::Reverb::Parameters CorvaneProcessor::reverbSettings (float reverbAmount)
 {
     juce::Reverb::Parameters settings;
-    settings.roomSize = 0.55f + 0.42f * reverbParam->load();
+    settings.roomSize = 0.55f + 0.42f * reverbAmount;
     settings.damping = 0.45f;
     settings.wetLevel = 0.6f;
     settings.dryLevel = 0.0f;
     settings.width = 1.0f;
     settings.freezeMode = 0.0f;
+    return settings;
+}
 
+void CorvaneProcessor::updateReverbSettings()
+{
+    const auto settings = reverbSettings (reverbParam->load());
     const auto& current = reverb.getParameters();
     if (std::abs (current.roomSize - settings.roomSize) > roomSizeTolerance || current.dryLevel != 0.0f)
         reverb.setParameters (settings);

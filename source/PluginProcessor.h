@@ -44,6 +44,8 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     // "1/4", "1/8 D", "1/8", "1/16", indexed by the "delayTime" choice.
     static const juce::StringArray& delayDivisionNames();
+    // The reverb's settings for a "reverb" amount: the room grows with the send.
+    static juce::Reverb::Parameters reverbSettings (float reverbAmount);
 
     juce::AudioProcessorValueTreeState parameters;
 

@@ -22,13 +22,6 @@ public:
         return engaged ? x + mix * (compensation * y - x) : x;
     }
 
-    void process (float& left, float& right) noexcept
-    {
-        const auto frame = process (StereoFrame{left, right});
-        left = frame[0];
-        right = frame[1];
-    }
-
     // True when the current coefficients let any filtered signal through.
     bool isEngaged() const noexcept { return engaged; }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void PingPongDelay::prepare (double newSampleRate)
+void PingPongDelay::prepare (double sampleRateHz)
 {
     // 2 pi x 250 Hz and 2 pi x 5500 Hz as single-precision constants.
     constexpr float twoPiLoopHighPassHz = 1570.7964f;
@@ -10,7 +10,7 @@ void PingPongDelay::prepare (double newSampleRate)
     constexpr float maxSeconds = 4.0f;
     constexpr int spareSamples = 4;
 
-    sampleRate = static_cast<float> (newSampleRate);
+    const auto sampleRate = static_cast<float> (sampleRateHz);
     length = static_cast<int> (sampleRate * maxSeconds) + spareSamples;
     lines.assign (static_cast<size_t> (length), StereoFrame{});
     writeIndex = 0;

@@ -11,11 +11,6 @@
 class PingPongDelay
 {
 public:
-    struct Taps
-    {
-        float left = 0.0f, right = 0.0f;
-    };
-
     // Allocates and clears the lines: the only place that allocates.
     void prepare (double sampleRate);
 
@@ -55,19 +50,12 @@ public:
         return taps;
     }
 
-    Taps process (float inLeft, float inRight, float amount, float delaySamples) noexcept
-    {
-        const auto taps = process (StereoFrame{inLeft, inRight}, amount, delaySamples);
-        return {taps[0], taps[1]};
-    }
-
 private:
     // Both lines in one: frame i holds sample i of the left and of the right line,
     // so one load serves both taps.
     std::vector<StereoFrame> lines;
     int length = 0;
     int writeIndex = 0;
-    float sampleRate = 44100.0f;
     // Applied to the taps, left and right, before they are fed back.
     StereoOnePole loopHighPass, loopLowPass;
 };

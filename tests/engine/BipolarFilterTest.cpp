@@ -126,11 +126,11 @@ namespace
         for (size_t n = 0; n < history; ++n)
         {
             auto left = input[n], right = -input[n];
-            centred.process (left, right);
+            filterInPlace (centred, left, right);
             ASSERT_EQ (left, input[n]) << "left differs from the input at sample " << n;
             ASSERT_EQ (right, -input[n]) << "right differs from the input at sample " << n;
             auto engagedLeft = input[n], engagedRight = -input[n];
-            engaged.process (engagedLeft, engagedRight);
+            filterInPlace (engaged, engagedLeft, engagedRight);
         }
 
         // Moved off the centre, the centred filter carries on exactly like the one
@@ -143,9 +143,9 @@ namespace
             auto a = input[n], aRight = -input[n];
             auto e = input[n], eRight = -input[n];
             auto f = input[n], fRight = -input[n];
-            centred.process (a, aRight);
-            engaged.process (e, eRight);
-            fresh.process (f, fRight);
+            filterInPlace (centred, a, aRight);
+            filterInPlace (engaged, e, eRight);
+            filterInPlace (fresh, f, fRight);
             ASSERT_EQ (a, e) << "left, " << n - history << " samples after leaving the centre";
             ASSERT_EQ (aRight, eRight) << "right, " << n - history << " samples after leaving the centre";
             largestFreshDifference = std::max (largestFreshDifference, std::abs (f - e));

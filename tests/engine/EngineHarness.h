@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/BipolarFilter.h"
+#include "dsp/PingPongDelay.h"
 #include "PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -75,4 +77,22 @@ namespace EngineHarness
     std::vector<float> linearRamp (float from, float to, int steps, size_t count);
 
     double toDecibels (double gain);
+    // The DSP classes step both channel slots as one frame; tests read them per channel.
+    struct Taps
+    {
+        float left = 0.0f, right = 0.0f;
+    };
+
+    inline Taps step (PingPongDelay& delay, float inLeft, float inRight, float amount, float delaySamples)
+    {
+        const auto taps = delay.process (StereoFrame{inLeft, inRight}, amount, delaySamples);
+        return {taps[0], taps[1]};
+    }
+
+    inline void filterInPlace (BipolarFilter& filter, float& left, float& right)
+    {
+        const auto frame = filter.process (StereoFrame{left, right});
+        left = frame[0];
+        right = frame[1];
+    }
 } // namespace EngineHarness

@@ -295,7 +295,7 @@ namespace
         std::vector<float> output (input.size()), send (input.size());
         for (size_t n = 0; n < input.size(); ++n)
         {
-            const auto taps = delay.process (input[n], input[n], amount, delaySamples);
+            const auto taps = step (delay, input[n], input[n], amount, delaySamples);
             const auto sumLeft = input[n] + taps.left, sumRight = input[n] + taps.right;
             const auto sendLeft = sendHighPass[0].highPass (sumLeft) * reverb;
             const auto sendRight = sendHighPass[1].highPass (sumRight) * reverb;

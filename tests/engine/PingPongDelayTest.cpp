@@ -37,11 +37,11 @@ namespace
 
         PingPongDelay delay;
         delay.prepare (sampleRate);
-        std::vector<PingPongDelay::Taps> taps;
+        std::vector<Taps> taps;
         for (int n = 0; n <= 4 * d; ++n)
         {
             const auto in = n == 0 ? 1.0f : 0.0f;
-            taps.push_back (delay.process (in, in, amount, static_cast<float> (d)));
+            taps.push_back (step (delay, in, in, amount, static_cast<float> (d)));
         }
 
         // clang-format off
@@ -68,8 +68,8 @@ namespace
         // nothing yet.
         PingPongDelay delay;
         delay.prepare (48000.0);
-        EXPECT_EQ (delay.process (0.7f, 0.7f, 1.0f, 1.0f).left, 0.0f) << "tap while the impulse is written";
-        EXPECT_EQ (delay.process (0.0f, 0.0f, 1.0f, 1.0f).left, 0.7f) << "tap one sample later";
+        EXPECT_EQ (step (delay, 0.7f, 0.7f, 1.0f, 1.0f).left, 0.0f) << "tap while the impulse is written";
+        EXPECT_EQ (step (delay, 0.0f, 0.0f, 1.0f, 1.0f).left, 0.7f) << "tap one sample later";
     }
 
     TEST (PingPongDelay, MonoEchoesComeAtHalfHeight)
@@ -140,13 +140,13 @@ namespace
 
         // An impulse into the left line at position 0, then silence up to writeAt,
         // read from far back so the loop stays empty.
-        delay.process (1.0f, 1.0f, 1.0f, 1000.0f);
+        step (delay, 1.0f, 1.0f, 1.0f, 1000.0f);
         for (int n = 1; n < writeAt; ++n)
-            delay.process (0.0f, 0.0f, 1.0f, 1000.0f);
+            step (delay, 0.0f, 0.0f, 1.0f, 1000.0f);
 
         // 10 - 10.001 is about -0.001; added to the 192004-sample length it rounds to
         // exactly 192004, one past the last sample: the read must land on sample 0.
-        const auto taps = delay.process (0.0f, 0.0f, 1.0f, static_cast<float> (writeAt) + 0.001f);
+        const auto taps = step (delay, 0.0f, 0.0f, 1.0f, static_cast<float> (writeAt) + 0.001f);
         EXPECT_EQ (taps.left, 1.0f) << "the left line's first sample (the impulse)";
         EXPECT_EQ (taps.right, 0.0f) << "the right line's first sample";
     }
@@ -161,13 +161,13 @@ namespace
         used.prepare (48000.0);
         fresh.prepare (48000.0);
         for (auto x : before)
-            used.process (x, -x, 0.8f, static_cast<float> (d));
+            step (used, x, -x, 0.8f, static_cast<float> (d));
         used.reset();
 
         for (size_t n = 0; n < after.size(); ++n)
         {
-            const auto a = used.process (after[n], -after[n], 0.8f, static_cast<float> (d));
-            const auto b = fresh.process (after[n], -after[n], 0.8f, static_cast<float> (d));
+            const auto a = step (used, after[n], -after[n], 0.8f, static_cast<float> (d));
+            const auto b = step (fresh, after[n], -after[n], 0.8f, static_cast<float> (d));
             if (n < d)
             {
                 ASSERT_EQ (a.left, 0.0f) << "left tap " << n << " samples after the reset";
