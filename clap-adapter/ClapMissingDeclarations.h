@@ -5,6 +5,7 @@
 // deleted once the headers are upgraded.
 
 #include <clap/ext/audio-ports.h>
+#include <clap/host.h>
 #include <clap/plugin.h>
 #include <clap/version.h>
 
@@ -19,6 +20,7 @@ namespace clap_adapter
 } // namespace clap_adapter
 
 static CLAP_CONSTEXPR const char CLAP_EXT_TAIL[] = "clap.tail";
+static CLAP_CONSTEXPR const char CLAP_EXT_LOG[] = "clap.log";
 
 // Hosts ask for the extension under its final id or under the id it had as a draft.
 static CLAP_CONSTEXPR const char CLAP_EXT_CONFIGURABLE_AUDIO_PORTS[] = "clap.configurable-audio-ports";
@@ -32,6 +34,15 @@ extern "C"
         // [main-thread, audio-thread]
         uint32_t (CLAP_ABI* get) (const clap_plugin_t* plugin);
     } clap_plugin_tail_t;
+
+    // One of CLAP_LOG_DEBUG (0) ... CLAP_LOG_FATAL (4), or a plug-in misbehaving (5, 6).
+    typedef int32_t clap_log_severity;
+
+    typedef struct clap_host_log
+    {
+        // [thread-safe]
+        void (CLAP_ABI* log) (const clap_host_t* host, clap_log_severity severity, const char* msg);
+    } clap_host_log_t;
 
     typedef struct clap_audio_port_configuration_request
     {
@@ -67,3 +78,4 @@ static_assert (offsetof (clap_audio_port_configuration_request_t, port_details) 
                offsetof (clap_audio_port_configuration_request_t, port_type) + sizeof (void*));
 static_assert (sizeof (clap_plugin_configurable_audio_ports_t) == 2 * sizeof (void*));
 static_assert (sizeof (clap_plugin_tail_t) == sizeof (void*));
+static_assert (sizeof (clap_host_log_t) == sizeof (void*));

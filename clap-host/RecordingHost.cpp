@@ -1,5 +1,7 @@
 #include "RecordingHost.h"
 
+#include "ClapMissingDeclarations.h"
+
 #include <clap/ext/audio-ports.h>
 #include <clap/ext/params.h>
 #include <clap/ext/state.h>
@@ -9,17 +11,6 @@
 
 namespace claphost
 {
-    namespace
-    {
-        // The header subset we build against has no log extension; this is its ABI.
-        constexpr const char hostLogExtensionId[] = "clap.log";
-
-        struct HostLogExtension
-        {
-            void (*log) (const clap_host_t* host, int32_t severity, const char* message);
-        };
-    } // namespace
-
     RecordingHost::RecordingHost() : mainThread (std::this_thread::get_id())
     {
         host.clap_version = CLAP_VERSION;
@@ -50,7 +41,7 @@ namespace claphost
     {
         static constexpr clap_host_params_t params{&RecordingHost::rescanParams, &RecordingHost::clearParam,
                                                    &RecordingHost::requestParamFlush};
-        static constexpr HostLogExtension log{&RecordingHost::log};
+        static constexpr clap_host_log_t log{&RecordingHost::log};
         static constexpr clap_host_thread_check_t threadCheck{&RecordingHost::isMainThread,
                                                               &RecordingHost::isAudioThread};
         static constexpr clap_host_state_t state{&RecordingHost::markDirty};
@@ -61,7 +52,7 @@ namespace claphost
             return nullptr;
         if (std::strcmp (extensionId, CLAP_EXT_PARAMS) == 0)
             return &params;
-        if (std::strcmp (extensionId, hostLogExtensionId) == 0)
+        if (std::strcmp (extensionId, CLAP_EXT_LOG) == 0)
             return &log;
         if (std::strcmp (extensionId, CLAP_EXT_THREAD_CHECK) == 0)
             return &threadCheck;
