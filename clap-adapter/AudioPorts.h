@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClapMissingDeclarations.h"
+#include <ClapMissingDeclarations.h>
 
 #include <clap/ext/audio-ports.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,8 +1,8 @@
 // The library's one exported symbol, clap_entry: the host's way in.
 
-#include "ClapMissingDeclarations.h"
 #include "JuceRuntimeUse.h"
 #include "PluginFactory.h"
+#include <ClapMissingDeclarations.h>
 
 #include <clap/entry.h>
 

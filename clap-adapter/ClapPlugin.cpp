@@ -65,18 +65,21 @@ namespace clap_adapter
             return false;
 
         const auto blockSize = static_cast<int> (maxFrames);
+        // Exceptions must not cross into the host's C code; a processor that can't
+        // prepare stays inactive.
         try
         {
             buffers.prepare (*processor, blockSize);
+            processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+            processor->prepareToPlay (sampleRate, blockSize);
         }
-        catch (const std::bad_alloc&)
+        catch (...)
         {
             return false;
         }
 
-        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor->prepareToPlay (sampleRate, blockSize);
         activeSampleRate = sampleRate;
+        activeMaxFrames = maxFrames;
         active.store (true);
         return true;
     }
@@ -120,20 +123,28 @@ namespace clap_adapter
         if (!processing.load() || block == nullptr)
             return CLAP_PROCESS_ERROR;
 
-        auto* audio = buffers.bind (*block);
-        if (audio == nullptr)
-            return CLAP_PROCESS_ERROR;
-
+        // The events hold whatever the buffers do: a host that sent both expects the
+        // parameters to follow even when the audio can't be processed.
         parameterEvents->emitOutputEvents (block->out_events);
         parameterEvents->applyInputEvents (block->in_events);
         playHead.update (block->transport);
-        midi.clear();
 
-        // A processor may suspend itself (JUCE's suspendProcessing) while it rebuilds.
-        if (processor->isSuspended())
-            audio->clear();
-        else
-            processor->processBlock (*audio, midi);
+        // A host that sends more frames than it promised at activation still gets them
+        // processed, in pieces the processor was prepared for.
+        for (uint32_t first = 0; first < block->frames_count; first += activeMaxFrames)
+        {
+            const auto frames = std::min (activeMaxFrames, block->frames_count - first);
+            auto* audio = buffers.bind (*block, first, frames);
+            if (audio == nullptr)
+                return CLAP_PROCESS_ERROR;
+
+            midi.clear();
+            // A processor may suspend itself (JUCE's suspendProcessing) while it rebuilds.
+            if (processor->isSuspended())
+                audio->clear();
+            else
+                processor->processBlock (*audio, midi);
+        }
 
         return CLAP_PROCESS_CONTINUE;
     }
@@ -180,7 +191,11 @@ namespace clap_adapter
     {
         try
         {
-            if (stream == nullptr || !state.load (*stream))
+            // The host hears of the new values through one rescan rather than as a
+            // stream of value events, which a host recording automation would record.
+            const auto load = [this, stream] { return stream != nullptr && state.load (*stream); };
+            const auto loaded = parameterEvents != nullptr ? parameterEvents->withoutReporting (load) : load();
+            if (!loaded)
                 return false;
         }
         catch (const std::bad_alloc&)
@@ -188,8 +203,6 @@ namespace clap_adapter
             return false;
         }
 
-        // The values were also queued as output events; a rescan makes hosts that
-        // cache values read them all again at once.
         hostExtensions.rescanParameterValues();
         return true;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AudioPorts.h"
-#include "ClapMissingDeclarations.h"
 #include "HostBufferView.h"
 #include "HostExtensions.h"
 #include "JuceRuntimeUse.h"
@@ -9,6 +8,7 @@
 #include "ParameterTable.h"
 #include "ProcessorState.h"
 #include "TransportPlayHead.h"
+#include <ClapMissingDeclarations.h>
 
 #include <clap/plugin.h>
 #include <clap/stream.h>
@@ -78,6 +78,7 @@ namespace clap_adapter
         std::atomic<bool> processing{false};
         // Written before `active` is set, read after it is seen set.
         double activeSampleRate = 0.0;
+        uint32_t activeMaxFrames = 0;
 
         // Made at init, once the parameter table exists; listens to the processor, so
         // it goes first.

@@ -1,8 +1,8 @@
 #include "ClapPluginCallbacks.h"
 
-#include "ClapMissingDeclarations.h"
 #include "ClapPlugin.h"
 #include "PluginHooks.h"
+#include <ClapMissingDeclarations.h>
 
 #include <clap/ext/audio-ports.h>
 #include <clap/ext/latency.h>

@@ -35,9 +35,10 @@ namespace clap_adapter
         channelPointers.assign (static_cast<size_t> (channels), nullptr);
     }
 
-    juce::AudioBuffer<float>* HostBufferView::bind (const clap_process_t& process)
+    juce::AudioBuffer<float>* HostBufferView::bind (const clap_process_t& process, uint32_t first,
+                                                    uint32_t framesToBind)
     {
-        if (process.frames_count > maxFrames)
+        if (framesToBind > maxFrames)
             return nullptr;
 
         const auto* const* hostInputs = channelsOf (process.audio_inputs, process.audio_inputs_count, mainInputs);
@@ -45,7 +46,7 @@ namespace clap_adapter
         if ((mainInputs > 0 && hostInputs == nullptr) || (mainOutputs > 0 && hostOutputs == nullptr))
             return nullptr;
 
-        const auto frames = static_cast<int> (process.frames_count);
+        const auto frames = static_cast<int> (framesToBind);
 
         // An input that shares memory with a different output channel would be
         // overwritten before it is read: such inputs are moved aside first.
@@ -56,17 +57,17 @@ namespace clap_adapter
 
         for (int in = 0; in < mainInputs; ++in)
         {
-            inputSources[static_cast<size_t> (in)] = hostInputs[in];
+            inputSources[static_cast<size_t> (in)] = hostInputs[in] + first;
             if (crossed)
             {
-                spare.copyFrom (in, 0, hostInputs[in], frames);
+                spare.copyFrom (in, 0, hostInputs[in] + first, frames);
                 inputSources[static_cast<size_t> (in)] = spare.getReadPointer (in);
             }
         }
 
         for (int channel = 0; channel < channels; ++channel)
         {
-            auto* target = channel < mainOutputs ? hostOutputs[channel] : spare.getWritePointer (channel);
+            auto* target = channel < mainOutputs ? hostOutputs[channel] + first : spare.getWritePointer (channel);
             if (channel >= mainInputs)
                 juce::FloatVectorOperations::clear (target, frames);
             else if (target != inputSources[static_cast<size_t> (channel)])

@@ -19,9 +19,9 @@ namespace clap_adapter
         // At activation; the processor's layout can't change until deactivation.
         void prepare (const juce::AudioProcessor& processor, int maxFrames);
 
-        // Null when the host's buffers don't hold the prepared layout or the block is
-        // longer than promised.
-        juce::AudioBuffer<float>* bind (const clap_process_t& process);
+        // The frames first ... first + frames - 1 of the host's block, at most the
+        // prepared maximum. Null when the host's buffers don't hold the prepared layout.
+        juce::AudioBuffer<float>* bind (const clap_process_t& process, uint32_t first, uint32_t frames);
 
     private:
         int mainInputs = 0;

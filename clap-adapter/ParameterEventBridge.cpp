@@ -31,7 +31,8 @@ namespace clap_adapter
                                                 const std::atomic<bool>& processingFlag)
         : processor (processorToWatch), parameters (parameterTable), host (hostToTell),
           hostIsProcessing (processingFlag), queue (queueCapacityFor (parameterTable.size())),
-          undelivered (std::make_unique<std::atomic<uint8_t>[]> (parameterTable.size()))
+          undelivered (std::make_unique<std::atomic<uint8_t>[]> (parameterTable.size())),
+          gestureOpenWithHost (std::make_unique<bool[]> (parameterTable.size()))
     {
         for (uint32_t i = 0; i < parameters.size(); ++i)
             undelivered[i].store (0);
@@ -64,17 +65,21 @@ namespace clap_adapter
         if (parameter == nullptr || !std::isfinite (event.value))
             return;
 
+        // Hosts resend unchanged values; notifying would take the listeners' locks for nothing.
+        const auto normalised = parameter->toNormalised (event.value);
+        if (normalised == parameter->parameter().getValue())
+            return;
+
         // setValueNotifyingHost rather than setValue: the processor's parameter
         // listeners (a value tree's raw values, the editor) only hear of notified changes.
-        threadApplyingHostValue.store (std::this_thread::get_id());
-        parameter->parameter().setValueNotifyingHost (parameter->toNormalised (event.value));
-        threadApplyingHostValue.store (std::thread::id());
+        const ScopedHostKnownChange hostValue (threadMakingHostKnownChange);
+        parameter->parameter().setValueNotifyingHost (normalised);
     }
 
     //==============================================================================
     void ParameterEventBridge::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue)
     {
-        if (threadApplyingHostValue.load() == std::this_thread::get_id())
+        if (threadMakingHostKnownChange.load() == std::this_thread::get_id())
             return;
 
         if (const auto* parameter = parameters.at (static_cast<uint32_t> (index)))
@@ -119,7 +124,9 @@ namespace clap_adapter
                 lost = undeliveredGestureEnd;
                 break;
             case ParameterChange::Kind::gestureBegin:
-                // No repair needed: hosts take values without a gesture around them.
+                // Not sent again: the values that follow would reach the host first.
+                // Hosts take values without a gesture around them, and the gesture's
+                // end is then dropped as well (deliver).
                 return;
         }
 
@@ -168,7 +175,7 @@ namespace clap_adapter
         }
     }
 
-    bool ParameterEventBridge::deliver (const clap_output_events_t& events, const ParameterChange& change) const
+    bool ParameterEventBridge::deliver (const clap_output_events_t& events, const ParameterChange& change)
     {
         const auto id = parameters.at (change.parameterIndex)->id();
 
@@ -187,11 +194,19 @@ namespace clap_adapter
             return events.try_push (&events, &event.header);
         }
 
-        clap_event_param_gesture_t event{};
         const auto begins = change.kind == ParameterChange::Kind::gestureBegin;
+        auto& open = gestureOpenWithHost[change.parameterIndex];
+        // A host can't end what it never saw begin, nor begin one gesture twice.
+        if (begins == open)
+            return true;
+
+        clap_event_param_gesture_t event{};
         event.header =
             headerFor (sizeof (event), begins ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END);
         event.param_id = id;
-        return events.try_push (&events, &event.header);
+        if (!events.try_push (&events, &event.header))
+            return false;
+        open = begins;
+        return true;
     }
 } // namespace clap_adapter

@@ -33,9 +33,18 @@ namespace clap_adapter
 
         // Both run on the audio thread while processing and never allocate. The only
         // lock on the way is JUCE's own, uncontended parameter-listener lock inside
-        // setValueNotifyingHost.
+        // setValueNotifyingHost, taken only for a value that really changes.
         void applyInputEvents (const clap_input_events_t* events);
         void emitOutputEvents (const clap_output_events_t* events);
+
+        // Runs a change the host will learn of by other means (a state load, which it
+        // follows with a rescan) without reporting its values as output events: a host
+        // recording automation would record them.
+        template <typename Change> auto withoutReporting (Change&& change)
+        {
+            const ScopedHostKnownChange known (threadMakingHostKnownChange);
+            return change();
+        }
 
         // Whether changes wait for the host's next process() or flush(). Any thread.
         bool hasPendingChanges() const noexcept { return pending.load(); }
@@ -48,11 +57,29 @@ namespace clap_adapter
             undeliveredGestureEnd = 2,
         };
 
+        // Marks the calling thread as the one making a change the host already knows of,
+        // for as long as it exists.
+        class ScopedHostKnownChange
+        {
+        public:
+            explicit ScopedHostKnownChange (std::atomic<std::thread::id>& threadToMark) : thread (threadToMark)
+            {
+                thread.store (std::this_thread::get_id());
+            }
+            ~ScopedHostKnownChange() { thread.store (std::thread::id()); }
+
+            ScopedHostKnownChange (const ScopedHostKnownChange&) = delete;
+            ScopedHostKnownChange& operator= (const ScopedHostKnownChange&) = delete;
+
+        private:
+            std::atomic<std::thread::id>& thread;
+        };
+
         void applyHostValue (const clap_event_param_value_t& event);
         void report (const ParameterChange& change);
         void markUndelivered (const ParameterChange& change) noexcept;
         void resendUndelivered (const clap_output_events_t& events);
-        bool deliver (const clap_output_events_t& events, const ParameterChange& change) const;
+        bool deliver (const clap_output_events_t& events, const ParameterChange& change);
 
         void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override;
         void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
@@ -68,14 +95,18 @@ namespace clap_adapter
 
         ParameterChangeQueue queue;
         std::unique_ptr<std::atomic<uint8_t>[]> undelivered;
+        // Per parameter, whether the host got a gesture's begin and not yet its end: an
+        // end whose begin never reached the host is not sent. Touched only by the one
+        // thread that talks to the host at a time (process or flush).
+        std::unique_ptr<bool[]> gestureOpenWithHost;
         std::atomic<bool> anyUndelivered{false};
         std::atomic<bool> flushRequested{false};
         std::atomic<bool> pending{false};
 
-        // The thread that is setting a host value right now: the listener callbacks it
-        // causes are the host's own change and must not be echoed back. An atomic
+        // The thread that is making a change the host knows of (its own value, a state
+        // load): the listener callbacks it causes must not be echoed back. An atomic
         // rather than a thread_local, because the first touch of a thread_local in a
         // dlopen()ed library may allocate, on the audio thread.
-        std::atomic<std::thread::id> threadApplyingHostValue;
+        std::atomic<std::thread::id> threadMakingHostKnownChange;
     };
 } // namespace clap_adapter

@@ -53,11 +53,6 @@ namespace clap_adapter
                     return true;
             }
         }
-
-        std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& document)
-        {
-            return juce::AudioProcessor::getXmlFromBinary (document.getData(), static_cast<int> (document.getSize()));
-        }
     } // namespace
 
     bool ProcessorState::save (const clap_ostream_t& stream) const
@@ -77,27 +72,13 @@ namespace clap_adapter
         return true;
     }
 
-    // JUCE processors typically store their state as binary XML and ignore a
-    // document whose root is not theirs; the processor's own saved state shows which
-    // root that is. A processor with another format has the last word itself.
     bool ProcessorState::isAcceptable (const juce::MemoryBlock& document) const
     {
         if (document.isEmpty())
             return false;
 
-        const auto expectedTag = ownDocumentTag();
-        if (expectedTag.isEmpty())
-            return true;
-
-        const auto xml = xmlOf (document);
-        return xml != nullptr && xml->hasTagName (expectedTag);
-    }
-
-    juce::String ProcessorState::ownDocumentTag() const
-    {
-        juce::MemoryBlock ownDocument;
-        processor.getStateInformation (ownDocument);
-        const auto xml = xmlOf (ownDocument);
-        return xml != nullptr ? xml->getTagName() : juce::String();
+        const auto* check = dynamic_cast<const StateDocumentCheck*> (&processor);
+        return check == nullptr ||
+               check->acceptsStateDocument (document.getData(), static_cast<int> (document.getSize()));
     }
 } // namespace clap_adapter

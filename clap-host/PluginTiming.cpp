@@ -1,6 +1,6 @@
 #include "PluginTiming.h"
 
-#include "ClapMissingDeclarations.h"
+#include <ClapMissingDeclarations.h>
 
 #include <clap/ext/latency.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClapMissingDeclarations.h"
 #include "HostedPlugin.h"
+#include <ClapMissingDeclarations.h>
 
 #include <string>
 #include <vector>

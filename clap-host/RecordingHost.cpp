@@ -1,6 +1,6 @@
 #include "RecordingHost.h"
 
-#include "ClapMissingDeclarations.h"
+#include <ClapMissingDeclarations.h>
 
 #include <clap/ext/audio-ports.h>
 #include <clap/ext/params.h>

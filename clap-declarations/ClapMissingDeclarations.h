@@ -22,8 +22,8 @@ namespace clap_adapter
 static CLAP_CONSTEXPR const char CLAP_EXT_TAIL[] = "clap.tail";
 static CLAP_CONSTEXPR const char CLAP_EXT_LOG[] = "clap.log";
 
-// Hosts ask for the extension under its final id or under the id it had as a draft.
-static CLAP_CONSTEXPR const char CLAP_EXT_CONFIGURABLE_AUDIO_PORTS[] = "clap.configurable-audio-ports";
+// Stable since CLAP 1.2.0; hosts written against the draft still ask under its old id.
+static CLAP_CONSTEXPR const char CLAP_EXT_CONFIGURABLE_AUDIO_PORTS[] = "clap.configurable-audio-ports/1";
 static CLAP_CONSTEXPR const char CLAP_EXT_CONFIGURABLE_AUDIO_PORTS_COMPAT[] = "clap.configurable-audio-ports.draft1";
 
 extern "C"
