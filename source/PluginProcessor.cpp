@@ -33,9 +33,17 @@ namespace
 
     int delayDivisionIndex (float rawChoice) { return juce::jlimit (0, 3, static_cast<int> (rawChoice)); }
 
+    // +60 dBFS: far above any real signal, far below where the filter's and the
+    // reverb's sums overflow.
+    constexpr float largestInput = 1000.0f;
+
     // Host input is outside our control: a NaN or infinity entering the filter,
-    // the feedback lines or the reverb would poison them until a reset.
-    float finiteOrSilence (float sample) noexcept { return std::isfinite (sample) ? sample : 0.0f; }
+    // the feedback lines or the reverb would poison them until a reset, and so would
+    // a finite value near the float limit, whose first sums overflow.
+    float usableInput (float sample) noexcept
+    {
+        return std::isfinite (sample) ? juce::jlimit (-largestInput, largestInput, sample) : 0.0f;
+    }
 } // namespace
 
 CorvaneProcessor::CorvaneProcessor()
@@ -74,7 +82,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout CorvaneProcessor::createPara
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<Float> (
         juce::ParameterID{"filter", 1}, "Filter", Range (-1.0f, 1.0f, 0.0f, 1.0f), 0.0f,
-        Attributes().withStringFromValueFunction ([] (float value, int) { return ParameterText::filter (value); })));
+        Attributes()
+            .withStringFromValueFunction ([] (float value, int) { return ParameterText::filter (value); })
+            .withValueFromStringFunction ([] (const juce::String& text) { return ParameterText::fromFilter (text); })));
     layout.add (std::make_unique<Float> (juce::ParameterID{"resonance", 1}, "Resonance", Range (0.0f, 1.0f, 0.0f, 1.0f),
                                          0.25f, percentAttributes));
     layout.add (std::make_unique<Float> (juce::ParameterID{"delay", 1}, "Delay", Range (0.0f, 1.0f, 0.0f, 1.0f), 0.0f,
@@ -129,9 +139,21 @@ void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Anything that is not our document is ignored and the current settings stay.
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
+    if (const auto xml = readStateDocument (data, sizeInBytes))
         parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool CorvaneProcessor::acceptsStateDocument (const void* data, int sizeInBytes) const
+{
+    return readStateDocument (data, sizeInBytes) != nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> CorvaneProcessor::readStateDocument (const void* data, int sizeInBytes) const
+{
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || !xml->hasTagName (parameters.state.getType()))
+        return nullptr;
+    return xml;
 }
 
 //==============================================================================
@@ -269,13 +291,13 @@ void CorvaneProcessor::processChunk (float* left, float* right, int n)
     auto* sendLeft = reverbSendBuffer.getWritePointer (0);
     auto* sendRight = reverbSendBuffer.getWritePointer (1);
 
-    // Non-finite input becomes silence in a pass of its own, which vectorises,
-    // rather than a test per sample in the loop below.
+    // Input is made usable in a pass of its own, which vectorises, rather than a
+    // test per sample in the loop below.
     for (int i = 0; i < n; ++i)
-        left[i] = finiteOrSilence (left[i]);
+        left[i] = usableInput (left[i]);
     if (stereo)
         for (int i = 0; i < n; ++i)
-            right[i] = finiteOrSilence (right[i]);
+            right[i] = usableInput (right[i]);
 
     auto filterEngaged = false;
     auto tailPeak = 0.0f;
@@ -292,8 +314,8 @@ void CorvaneProcessor::processChunk (float* left, float* right, int n)
         const auto filtered = filterStages.process (input);
 
         // Delay.
-        const auto taps =
-            pingPongDelay.process (filtered, delayAmountSmoothed.getNextValue(), delaySamplesSmoothed.getNextValue());
+        const auto taps = pingPongDelay.process (filtered, delayAmountSmoothed.getNextValue(),
+                                                 static_cast<float> (delaySamplesSmoothed.getNextValue()));
         tailPeak = std::max ({tailPeak, std::abs (taps[0]), std::abs (taps[1])});
         const auto sum = filtered + taps;
 

@@ -5,10 +5,12 @@
 #include "dsp/PingPongDelay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <StateDocumentCheck.h>
 
 #include <atomic>
+#include <memory>
 
-class CorvaneProcessor : public juce::AudioProcessor
+class CorvaneProcessor : public juce::AudioProcessor, public clap_adapter::StateDocumentCheck
 {
 public:
     CorvaneProcessor();
@@ -38,6 +40,8 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // Only our own document: a hosted load of anything else is refused, not ignored.
+    bool acceptsStateDocument (const void* data, int sizeInBytes) const override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -60,6 +64,9 @@ private:
 
     void processChunk (float* left, float* right, int n);
 
+    // The saved document's XML when it is ours, else null.
+    std::unique_ptr<juce::XmlElement> readStateDocument (const void* data, int sizeInBytes) const;
+
     void followHostTempo();
     float delayTimeInSamples() const;
     void updateReverbSettings();
@@ -73,7 +80,10 @@ private:
     std::atomic<float>* outputParam = nullptr;
 
     LinearSmoother filterSmoothed, resonanceSmoothed, delayAmountSmoothed, reverbAmountSmoothed, outputGainSmoothed,
-        delaySamplesSmoothed, clipMixSmoothed;
+        clipMixSmoothed;
+    // In double: a float ramp of tens of thousands of samples gathers enough rounding
+    // over its thousands of steps that the last step snaps by several samples, a click.
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> delaySamplesSmoothed;
 
     float currentSampleRate = 44100.0f;
 

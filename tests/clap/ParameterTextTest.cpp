@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace
 {
     struct ValueToTextCase
@@ -57,8 +60,18 @@ namespace
 
     // Each row: the text a user types into the host's field and the host value it must give.
     const TextToValueCase textToValueCases[] = {
-        {ParamId::filter, "HP 447 Hz", HostValue::filter (0.0), "no leading number: centre"},
-        {ParamId::filter, "OFF", HostValue::filter (0.0), "no leading number: centre"},
+        {ParamId::filter, "HP 447 Hz", HostValue::filter (std::log (447.0 / 20.0) / std::log (500.0)),
+         "cutoff law inverted"},
+        {ParamId::filter, "hp 447 hz", HostValue::filter (std::log (447.0 / 20.0) / std::log (500.0)), "in any case"},
+        {ParamId::filter, "LP 1.41 kHz", HostValue::filter (-std::log (1410.0 / 20000.0) / std::log (0.005)),
+         "low-pass side"},
+        {ParamId::filter, "HP 10.0 kHz", HostValue::filter (1.0), "the top of the high-pass side"},
+        {ParamId::filter, "LP 100 Hz", HostValue::filter (-1.0), "the bottom of the low-pass side"},
+        {ParamId::filter, "HP 20 kHz", HostValue::filter (1.0), "limited to +1"},
+        {ParamId::filter, "LP 50 Hz", HostValue::filter (-1.0), "limited to -1"},
+        {ParamId::filter, "OFF", HostValue::filter (0.0), "centre"},
+        {ParamId::filter, "off", HostValue::filter (0.0), "centre"},
+        {ParamId::filter, "BP 447 Hz", HostValue::filter (0.0), "not a filter text, no leading number: centre"},
         {ParamId::filter, "0.5", HostValue::filter (0.5), "a position"},
         {ParamId::filter, "-1", HostValue::filter (-1.0), "a position"},
         {ParamId::delayTime, "1/8", HostValue::eighth, "exact name"},
@@ -123,5 +136,69 @@ TEST (ParameterText, TextToValue)
         ASSERT_TRUE (value.has_value()) << "\"" << row.text << "\" was refused";
         EXPECT_NEAR (*value, row.value, textValueTolerance)
             << "\"" << row.text << "\" for parameter 0x" << std::hex << row.id << " (" << row.meaning << ")";
+    }
+}
+
+// Hosts and users paste back the texts the plug-in shows: every text must read back to a
+// value that shows the same text. The grid is dense enough to meet every filter text of
+// the knob's travel, and holds the ends and the text thresholds of each parameter.
+TEST (ParameterText, EveryShownTextReadsBackToItself)
+{
+    const auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+    const claphost::PluginParams params (*plugin);
+
+    struct GridCase
+    {
+        clap_id id;
+        double last;
+        std::vector<double> thresholds;
+    };
+    const auto positions = [] (std::initializer_list<double> raw)
+    {
+        std::vector<double> values;
+        for (const auto position : raw)
+            for (const auto nudge : {-1e-7, 0.0, 1e-7})
+                values.push_back (HostValue::filter (position) + nudge);
+        return values;
+    };
+    const auto levels = [] (std::initializer_list<double> decibels)
+    {
+        std::vector<double> values;
+        for (const auto level : decibels)
+            values.push_back (HostValue::output (level));
+        return values;
+    };
+    const GridCase cases[] = {
+        // the centre band, Hz to kHz, 2 to 1 decimals
+        {ParamId::filter, 1.0,
+         positions ({0.0, 0.01, -0.01, 0.05, -0.05, 0.62949, -0.56541, -0.13082, 0.99992, 1.0, -1.0})},
+        {ParamId::resonance, 1.0, {0.005, 0.015, 0.125, 0.995}},
+        {ParamId::delay, 1.0, {0.005, 0.625}},
+        {ParamId::delayTime, 3.0, {1.0, 2.0}},
+        {ParamId::reverb, 1.0, {0.375}},
+        {ParamId::output, 1.0, levels ({-0.05, 0.05, -0.04, -24.0, 6.0})},
+    };
+
+    constexpr int gridSteps = 20000;
+    for (const auto& row : cases)
+    {
+        auto values = row.thresholds;
+        for (int step = 0; step <= gridSteps; ++step)
+            values.push_back (row.last * step / gridSteps);
+
+        int mismatches = 0;
+        for (const auto value : values)
+        {
+            const auto text = params.valueToText (row.id, value);
+            ASSERT_TRUE (text.has_value());
+            const auto readBack = params.textToValue (row.id, *text);
+            ASSERT_TRUE (readBack.has_value()) << "\"" << *text << "\" was refused";
+            const auto textAgain = params.valueToText (row.id, *readBack).value_or ("<refused>");
+            if (textAgain != *text && ++mismatches <= 5)
+                ADD_FAILURE() << "parameter 0x" << std::hex << row.id << std::dec << ", host value " << value << ": \""
+                              << *text << "\" read back as " << *readBack << ", which shows \"" << textAgain << "\"";
+        }
+        EXPECT_EQ (mismatches, 0) << "parameter 0x" << std::hex << row.id;
     }
 }

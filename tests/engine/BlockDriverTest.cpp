@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 using namespace EngineHarness;
 
@@ -286,16 +287,80 @@ namespace
 
             // The read head is `delay` behind the write head; the delay moves in
             // equal steps over the ramp, one step per sample from the change on.
-            const auto delay = linearRamp (c.samplesBefore, c.samplesAfter, rampSamples, window);
+            const auto delay = linearRamp<double> (c.samplesBefore, c.samplesAfter, rampSamples, window);
             for (int n = changeAt; n < changeAt + window; ++n)
             {
-                const auto readPosition = n - static_cast<double> (delay[(size_t)(n - changeAt)]);
+                const auto readPosition = n - delay[(size_t)(n - changeAt)];
                 auto expected = 0.0;
                 for (auto at : impulses)
                     expected += amount * impulse * std::max (0.0, 1.0 - std::abs (readPosition - at));
                 ASSERT_NEAR (audio.left[(size_t)n], expected, 0.002)
                     << c.what << ": " << n - changeAt << " samples after the change";
             }
+        }
+    }
+
+    // A float ramp over tens of thousands of samples gathers rounding on every step
+    // and snaps to its target at the end: a jump of the read head, heard as a click.
+    // The left input is silent and the right one a slow linear ramp, so until the
+    // first feedback comes round the left output is the ramp read at the read head:
+    // it shows the read position itself, sample by sample.
+    TEST (BlockDriver, DelayTimeGlideMovesTheReadHeadInEvenStepsToItsEnd)
+    {
+        constexpr double rampSeconds = 0.3;
+        // Steps are measured over strides of 16 samples: the read position is a float
+        // near half a million samples at 384 kHz, on a grid of 1/32 sample.
+        constexpr int stride = 16;
+        constexpr double tolerance = 0.03;
+
+        for (const auto sampleRate : {48000.0, 96000.0, 384000.0})
+        {
+            const auto scale = sampleRate / 48000.0;
+            const auto changeAt = static_cast<int> (50000 * scale);
+            const auto rampSamples = static_cast<int> (rampSeconds * sampleRate);
+            const auto total = changeAt + rampSamples + 4 * stride;
+
+            CorvaneProcessor processor;
+            Settings settings;
+            settings.delay = 1.0f;
+            settings.delayTime = 0;
+            apply (processor, settings);
+            FixedTempoPlayHead playHead (120.0);
+            processor.setPlayHead (&playHead);
+            processor.prepareToPlay (sampleRate, 512);
+
+            // The left line takes half the sum of both inputs.
+            const auto slope = 0.2 / total;
+            Stereo audio ((size_t)total);
+            for (int n = 0; n < total; ++n)
+                audio.right[(size_t)n] = static_cast<float> (2.0 * slope * n);
+
+            process (processor, audio.left.data(), audio.right.data(), changeAt, 512);
+            playHead.bpm = 60.0;
+            process (processor, audio.left.data() + changeAt, audio.right.data() + changeAt, total - changeAt, 512);
+
+            const auto readPosition = [&] (int n) { return audio.left[(size_t)n] / slope; };
+            // 1/4 at 120 BPM is 24000 samples at 48 kHz, at 60 BPM 48000; the read head
+            // runs one sample per sample less the growth of the delay.
+            const auto glideStep = stride * (1.0 - 24000.0 * scale / rampSamples);
+            const auto lastGlideSample = changeAt + rampSamples - 1;
+
+            double worst = 0.0;
+            int worstAt = -1;
+            for (int n = changeAt; n <= lastGlideSample + 2 * stride; ++n)
+            {
+                const auto endsInGlide = n + stride <= lastGlideSample;
+                const auto startsAfterGlide = n >= lastGlideSample;
+                if (!endsInGlide && !startsAfterGlide)
+                    continue;
+                const auto expected = endsInGlide ? glideStep : static_cast<double> (stride);
+                const auto error = std::abs ((readPosition (n + stride) - readPosition (n)) / expected - 1.0);
+                if (error > worst)
+                    std::tie (worst, worstAt) = std::pair (error, n - changeAt);
+            }
+            EXPECT_LE (worst, tolerance) << sampleRate << " Hz: the read head's step over " << stride
+                                         << " samples is off by " << 100.0 * worst << " % at " << worstAt
+                                         << " samples after the change (the glide lasts " << rampSamples << ")";
         }
     }
 

@@ -91,17 +91,5 @@ namespace EngineHarness
         return std::hypot (a, b);
     }
 
-    std::vector<float> linearRamp (float from, float to, int steps, size_t count)
-    {
-        juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> smoother;
-        smoother.reset (steps);
-        smoother.setCurrentAndTargetValue (from);
-        smoother.setTargetValue (to);
-        std::vector<float> values (count);
-        for (auto& value : values)
-            value = smoother.getNextValue();
-        return values;
-    }
-
     double toDecibels (double gain) { return 20.0 * std::log10 (gain); }
 } // namespace EngineHarness

@@ -74,7 +74,17 @@ namespace EngineHarness
 
     // The values JUCE's linear smoother, which the engine's ramps use, yields at
     // successive samples when sent from `from` towards `to` with a ramp of `steps`.
-    std::vector<float> linearRamp (float from, float to, int steps, size_t count);
+    template <typename Value> std::vector<Value> linearRamp (Value from, Value to, int steps, size_t count)
+    {
+        juce::SmoothedValue<Value, juce::ValueSmoothingTypes::Linear> smoother;
+        smoother.reset (steps);
+        smoother.setCurrentAndTargetValue (from);
+        smoother.setTargetValue (to);
+        std::vector<Value> values (count);
+        for (auto& value : values)
+            value = smoother.getNextValue();
+        return values;
+    }
 
     double toDecibels (double gain);
     // The DSP classes step both channel slots as one frame; tests read them per channel.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace EngineHarness;
@@ -74,5 +76,99 @@ namespace
                 }
             }
         }
+    }
+
+    // A finite sample near the float limit overflows the filter's and the reverb's
+    // first sums into infinities, and from there NaN fills every state for good.
+    // The engine limits its input to +-1000 (+60 dBFS) and leaves everything within
+    // that alone: with every stage at rest the output is the input, bit for bit.
+    TEST (HugeInput, IsLimitedTo60DecibelsAboveFullScale)
+    {
+        struct Case
+        {
+            float in, out;
+        };
+        // clang-format off
+        const Case cases[] = {
+            //  in                                     out
+            { 0.25f,                                   0.25f },
+            { 999.9f,                                  999.9f },
+            { -1000.0f,                                -1000.0f },
+            { 1000.5f,                                 1000.0f },
+            { 1.0e38f,                                 1000.0f },
+            { -3.0e38f,                                -1000.0f },
+            { std::numeric_limits<float>::max(),       1000.0f },
+            { std::numeric_limits<float>::lowest(),    -1000.0f },
+        };
+        // clang-format on
+
+        CorvaneProcessor processor;
+        apply (processor, Settings{});
+        processor.prepareToPlay (48000.0, 64);
+        Stereo audio (std::size (cases));
+        for (size_t n = 0; n < std::size (cases); ++n)
+            audio.left[n] = audio.right[n] = cases[n].in;
+        process (processor, audio, 64);
+
+        for (size_t n = 0; n < std::size (cases); ++n)
+        {
+            EXPECT_EQ (audio.left[n], cases[n].out) << "input " << cases[n].in << ", left";
+            EXPECT_EQ (audio.right[n], cases[n].out) << "input " << cases[n].in << ", right";
+        }
+    }
+
+    TEST (HugeInput, LeavesEverySettingFiniteAfterwards)
+    {
+        struct Case
+        {
+            const char* what;
+            Settings settings;
+        };
+        const auto with = [] (float filter, float resonance, float delay, float reverb, float output)
+        {
+            Settings settings;
+            settings.filter = filter;
+            settings.resonance = resonance;
+            settings.delay = delay;
+            settings.reverb = reverb;
+            settings.output = output;
+            return settings;
+        };
+        const Case cases[] = {
+            {"at rest", with (0.0f, 0.0f, 0.0f, 0.0f, 0.0f)},
+            {"low-pass, full resonance", with (-0.6f, 1.0f, 0.0f, 0.0f, 0.0f)},
+            {"high-pass, full resonance", with (0.8f, 1.0f, 0.0f, 0.0f, 0.0f)},
+            {"delay and reverb full", with (0.0f, 0.25f, 1.0f, 1.0f, 6.0f)},
+            {"everything", with (-0.35f, 0.8f, 0.7f, 0.7f, -6.0f)},
+        };
+
+        for (const auto amplitude : {1.0e38f, 3.0e38f})
+            for (const auto& c : cases)
+            {
+                CorvaneProcessor processor;
+                apply (processor, c.settings);
+                processor.prepareToPlay (48000.0, 512);
+
+                // 20 ms of the huge tone, then 2 s of an ordinary one.
+                auto huge = sine (960, 441.0, 48000.0, 1.0f);
+                for (auto& sample : huge)
+                    sample *= amplitude;
+                Stereo audio (960 + 96000);
+                std::copy (huge.begin(), huge.end(), audio.left.begin());
+                std::copy (huge.begin(), huge.end(), audio.right.begin());
+                const auto ordinary = sine (96000, 441.0, 48000.0, 0.5f);
+                std::copy (ordinary.begin(), ordinary.end(), audio.left.begin() + 960);
+                std::copy (ordinary.begin(), ordinary.end(), audio.right.begin() + 960);
+                process (processor, audio, 512);
+
+                const auto firstNonFinite = [] (const std::vector<float>& channel)
+                {
+                    const auto at = std::find_if (channel.begin(), channel.end(),
+                                                  [] (float sample) { return !std::isfinite (sample); });
+                    return at == channel.end() ? -1L : static_cast<long> (at - channel.begin());
+                };
+                EXPECT_EQ (firstNonFinite (audio.left), -1) << c.what << ", tone of " << amplitude << ": left";
+                EXPECT_EQ (firstNonFinite (audio.right), -1) << c.what << ", tone of " << amplitude << ": right";
+            }
     }
 } // namespace
