@@ -4,6 +4,10 @@
 //
 //   corvane-snapshot --out FILE.png [--scale S] [--set id=value]... [--peaks L,R]
 //                    [--ticks N] [--bpm B]
+//
+// The README's docs/editor.png:
+//   corvane-snapshot --out docs/editor.png --set filter=-0.32 --set resonance=0.55 --set delay=0.38
+//                    --set delayTime=2 --set reverb=0.3 --set output=-2 --peaks 0.56,0.47 --ticks 3 --bpm 128
 
 #include "PluginEditor.h"
 
