@@ -1,41 +1,20 @@
 // The library's one exported symbol, clap_entry: the host's way in.
+//
+// JUCE is not brought up here: a host may call init from any thread, and the thread
+// that first sets JUCE up becomes its message thread for good. Plug-in instances,
+// which hosts create on their main thread, bring JUCE up and hold it.
 
-#include "JuceRuntimeUse.h"
 #include "PluginFactory.h"
-#include <ClapMissingDeclarations.h>
 
 #include <clap/entry.h>
+#include <ClapMissingDeclarations.h>
 
 #include <cstring>
-#include <mutex>
-#include <optional>
 
 namespace
 {
-    using clap_adapter::JuceRuntimeUse;
-
-    // A host may call init several times (several scanners, several instances of its
-    // own loader); only the last matching deinit lets JUCE go.
-    std::mutex entryMutex;
-    int entryInitCount = 0;
-    std::optional<JuceRuntimeUse> entryRuntimeUse;
-
-    bool CLAP_ABI init (const char*)
-    {
-        const std::lock_guard<std::mutex> lock (entryMutex);
-        if (entryInitCount++ == 0)
-            entryRuntimeUse.emplace();
-        return true;
-    }
-
-    void CLAP_ABI deinit()
-    {
-        const std::lock_guard<std::mutex> lock (entryMutex);
-        if (entryInitCount == 0)
-            return;
-        if (--entryInitCount == 0)
-            entryRuntimeUse.reset();
-    }
+    bool CLAP_ABI init (const char*) { return true; }
+    void CLAP_ABI deinit() {}
 
     const void* CLAP_ABI getFactory (const char* factoryId)
     {

@@ -1,6 +1,7 @@
 #include "ClapPlugin.h"
 
 #include "ClapPluginCallbacks.h"
+#include "HostEventLoop.h"
 #include "PluginHooks.h"
 
 #include <algorithm>
@@ -35,13 +36,19 @@ namespace clap_adapter
 
     ClapPlugin::ClapPlugin (const clap_host_t& host, std::unique_ptr<juce::AudioProcessor> processorToDrive)
         : plugin (callbacks::pluginFor (*this)), processor (std::move (processorToDrive)), hostExtensions (host),
-          ports (*processor), state (*processor)
+          ports (*processor), state (*processor), gui (*processor, hostExtensions)
     {
         processor->setPlayHead (&playHead);
     }
 
-    // A host that destroys an active instance still gets its resources released.
-    ClapPlugin::~ClapPlugin() { deactivate(); }
+    ClapPlugin::~ClapPlugin()
+    {
+        // A host may destroy an instance with its editor open, or while active.
+        gui.destroy();
+        deactivate();
+        if (joinedEventLoop)
+            HostEventLoop::leave (hostExtensions);
+    }
 
     bool ClapPlugin::init()
     {
@@ -53,6 +60,19 @@ namespace clap_adapter
             return false;
 
         parameterEvents = std::make_unique<ParameterEventBridge> (*processor, parameters, hostExtensions, processing);
+
+        // JUCE's messages and timers run from here on, editor or not: the value tree's
+        // periodic updates and the processor's asynchronous callbacks need them too.
+        if (HostEventLoop::canRunOn (hostExtensions))
+        {
+            HostEventLoop::join (hostExtensions);
+            joinedEventLoop = true;
+        }
+        else if (processor->hasEditor())
+        {
+            hostExtensions.log (CLAP_LOG_WARNING, "No editor: the host offers neither timer-support nor "
+                                                  "posix-fd-support, so the editor's messages could never run.");
+        }
         return true;
     }
 
@@ -206,6 +226,8 @@ namespace clap_adapter
         hostExtensions.rescanParameterValues();
         return true;
     }
+
+    PluginGui* ClapPlugin::editorWindow() { return joinedEventLoop && processor->hasEditor() ? &gui : nullptr; }
 
     uint32_t ClapPlugin::latencySamples() const
     {

@@ -6,6 +6,7 @@
 #include "JuceRuntimeUse.h"
 #include "ParameterEventBridge.h"
 #include "ParameterTable.h"
+#include "PluginGui.h"
 #include "ProcessorState.h"
 #include "TransportPlayHead.h"
 #include <ClapMissingDeclarations.h>
@@ -56,6 +57,9 @@ namespace clap_adapter
         uint32_t latencySamples() const;
         uint32_t tailSamples() const;
 
+        // Null when the processor has no editor or the host can't run JUCE's loop.
+        PluginGui* editorWindow();
+
     private:
         ClapPlugin (const clap_host_t& host, std::unique_ptr<juce::AudioProcessor> processorToDrive);
 
@@ -73,6 +77,9 @@ namespace clap_adapter
         AudioPorts ports;
         ProcessorState state;
         HostBufferView buffers;
+        // After the processor: the editor goes first.
+        PluginGui gui;
+        bool joinedEventLoop = false;
 
         std::atomic<bool> active{false};
         std::atomic<bool> processing{false};

@@ -1,13 +1,16 @@
 #include "ClapPluginCallbacks.h"
 
 #include "ClapPlugin.h"
+#include "HostEventLoop.h"
 #include "PluginHooks.h"
 #include <ClapMissingDeclarations.h>
 
 #include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/params.h>
 #include <clap/ext/state.h>
+#include <clap/ext/timer-support.h>
 
 #include <cstring>
 
@@ -114,6 +117,105 @@ namespace clap_adapter::callbacks
         const clap_plugin_tail_t tailExtension{tail};
 
         //==============================================================================
+        // clap.gui, with clap.timer-support and clap.posix-fd-support running JUCE's loop
+        PluginGui* gui (const clap_plugin_t* plugin) { return instance (plugin).editorWindow(); }
+
+        bool CLAP_ABI guiIsApiSupported (const clap_plugin_t*, const char* api, bool isFloating)
+        {
+            return PluginGui::isApiSupported (api, isFloating);
+        }
+
+        bool CLAP_ABI guiGetPreferredApi (const clap_plugin_t*, const char** api, bool* isFloating)
+        {
+            if (api == nullptr || isFloating == nullptr)
+                return false;
+            *api = CLAP_WINDOW_API_X11;
+            *isFloating = false;
+            return true;
+        }
+
+        bool CLAP_ABI guiCreate (const clap_plugin_t* plugin, const char* api, bool isFloating)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && window->create (api, isFloating);
+        }
+
+        void CLAP_ABI guiDestroy (const clap_plugin_t* plugin)
+        {
+            if (auto* window = gui (plugin))
+                window->destroy();
+        }
+
+        bool CLAP_ABI guiSetScale (const clap_plugin_t* plugin, double scale)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && window->setScale (scale);
+        }
+
+        bool CLAP_ABI guiGetSize (const clap_plugin_t* plugin, uint32_t* width, uint32_t* height)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && width != nullptr && height != nullptr && window->getSize (*width, *height);
+        }
+
+        bool CLAP_ABI guiCanResize (const clap_plugin_t* plugin)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && window->canResize();
+        }
+
+        bool CLAP_ABI guiGetResizeHints (const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && hints != nullptr && window->getResizeHints (*hints);
+        }
+
+        bool CLAP_ABI guiAdjustSize (const clap_plugin_t* plugin, uint32_t* width, uint32_t* height)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && width != nullptr && height != nullptr && window->adjustSize (*width, *height);
+        }
+
+        bool CLAP_ABI guiSetSize (const clap_plugin_t* plugin, uint32_t width, uint32_t height)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && window->setSize (width, height);
+        }
+
+        bool CLAP_ABI guiSetParent (const clap_plugin_t* plugin, const clap_window_t* parent)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && parent != nullptr && window->setParent (*parent);
+        }
+
+        // Embedded only: there is no window of our own to stack or title.
+        bool CLAP_ABI guiSetTransient (const clap_plugin_t*, const clap_window_t*) { return false; }
+        void CLAP_ABI guiSuggestTitle (const clap_plugin_t*, const char*) {}
+
+        bool CLAP_ABI guiShow (const clap_plugin_t* plugin)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && window->show();
+        }
+
+        bool CLAP_ABI guiHide (const clap_plugin_t* plugin)
+        {
+            auto* window = gui (plugin);
+            return window != nullptr && window->hide();
+        }
+
+        const clap_plugin_gui_t guiExtension{
+            guiIsApiSupported, guiGetPreferredApi, guiCreate,         guiDestroy,    guiSetScale,
+            guiGetSize,        guiCanResize,       guiGetResizeHints, guiAdjustSize, guiSetSize,
+            guiSetParent,      guiSetTransient,    guiSuggestTitle,   guiShow,       guiHide};
+
+        void CLAP_ABI onTimer (const clap_plugin_t*, clap_id) { HostEventLoop::dispatchPending(); }
+        const clap_plugin_timer_support_t timerExtension{onTimer};
+
+        void CLAP_ABI onFd (const clap_plugin_t*, int, clap_posix_fd_flags_t) { HostEventLoop::dispatchPending(); }
+        const clap_plugin_posix_fd_support_t fdExtension{onFd};
+
+        //==============================================================================
         // clap_plugin_t itself
         bool CLAP_ABI init (const clap_plugin_t* plugin) { return instance (plugin).init(); }
         void CLAP_ABI destroy (const clap_plugin_t* plugin) { delete &instance (plugin); }
@@ -134,7 +236,7 @@ namespace clap_adapter::callbacks
         }
 
         // No note ports: the extension is not offered.
-        const void* CLAP_ABI extension (const clap_plugin_t*, const char* id)
+        const void* CLAP_ABI extension (const clap_plugin_t* plugin, const char* id)
         {
             const auto is = [id] (const char* name) { return id != nullptr && std::strcmp (id, name) == 0; };
 
@@ -150,6 +252,12 @@ namespace clap_adapter::callbacks
                 return &latencyExtension;
             if (is (CLAP_EXT_TAIL))
                 return &tailExtension;
+            if (is (CLAP_EXT_GUI))
+                return gui (plugin) != nullptr ? &guiExtension : nullptr;
+            if (is (CLAP_EXT_TIMER_SUPPORT))
+                return &timerExtension;
+            if (is (CLAP_EXT_POSIX_FD_SUPPORT))
+                return &fdExtension;
             return nullptr;
         }
 

@@ -9,7 +9,14 @@ namespace clap_adapter
         return static_cast<const Extension*> (host.get_extension (&host, id));
     }
 
-    void HostExtensions::query() { params = find<clap_host_params_t> (CLAP_EXT_PARAMS); }
+    void HostExtensions::query()
+    {
+        params = find<clap_host_params_t> (CLAP_EXT_PARAMS);
+        timers = find<clap_host_timer_support_t> (CLAP_EXT_TIMER_SUPPORT);
+        fileDescriptors = find<clap_host_posix_fd_support_t> (CLAP_EXT_POSIX_FD_SUPPORT);
+        gui = find<clap_host_gui_t> (CLAP_EXT_GUI);
+        logger = find<clap_host_log_t> (CLAP_EXT_LOG);
+    }
 
     void HostExtensions::requestParameterFlush() const
     {
@@ -27,5 +34,47 @@ namespace clap_adapter
     {
         if (params != nullptr && params->rescan != nullptr)
             params->rescan (&host, CLAP_PARAM_RESCAN_VALUES);
+    }
+
+    bool HostExtensions::offersTimers() const noexcept
+    {
+        return timers != nullptr && timers->register_timer != nullptr && timers->unregister_timer != nullptr;
+    }
+
+    bool HostExtensions::offersFileDescriptors() const noexcept
+    {
+        return fileDescriptors != nullptr && fileDescriptors->register_fd != nullptr &&
+               fileDescriptors->unregister_fd != nullptr;
+    }
+
+    bool HostExtensions::registerTimer (uint32_t periodMilliseconds, clap_id& timerId) const
+    {
+        return offersTimers() && timers->register_timer (&host, periodMilliseconds, &timerId);
+    }
+
+    bool HostExtensions::unregisterTimer (clap_id timerId) const
+    {
+        return offersTimers() && timers->unregister_timer (&host, timerId);
+    }
+
+    bool HostExtensions::registerReadableFd (int fd) const
+    {
+        return offersFileDescriptors() && fileDescriptors->register_fd (&host, fd, CLAP_POSIX_FD_READ);
+    }
+
+    bool HostExtensions::unregisterFd (int fd) const
+    {
+        return offersFileDescriptors() && fileDescriptors->unregister_fd (&host, fd);
+    }
+
+    bool HostExtensions::requestResize (uint32_t width, uint32_t height) const
+    {
+        return gui != nullptr && gui->request_resize != nullptr && gui->request_resize (&host, width, height);
+    }
+
+    void HostExtensions::log (clap_log_severity severity, const char* message) const
+    {
+        if (logger != nullptr && logger->log != nullptr)
+            logger->log (&host, severity, message);
     }
 } // namespace clap_adapter

@@ -3,7 +3,7 @@
 namespace clap_adapter
 {
     // One user of the JUCE runtime (the message manager and JUCE's singletons) in this
-    // loaded library: the entry between init and deinit, and every plug-in instance.
+    // loaded library: every plug-in instance, from its creation to its destruction.
     // The first user sets JUCE up on the host's main thread, which thereby becomes
     // JUCE's message thread; the last one shuts it down, so the host can unload the
     // library without JUCE threads or objects left behind. Main thread only.

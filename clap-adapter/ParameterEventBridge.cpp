@@ -32,7 +32,8 @@ namespace clap_adapter
         : processor (processorToWatch), parameters (parameterTable), host (hostToTell),
           hostIsProcessing (processingFlag), queue (queueCapacityFor (parameterTable.size())),
           undelivered (std::make_unique<std::atomic<uint8_t>[]> (parameterTable.size())),
-          gestureOpenWithHost (std::make_unique<bool[]> (parameterTable.size()))
+          gestureOpenWithHost (std::make_unique<bool[]> (parameterTable.size())),
+          lastHostValues (std::make_unique<LastHostValue[]> (parameterTable.size()))
     {
         for (uint32_t i = 0; i < parameters.size(); ++i)
             undelivered[i].store (0);
@@ -65,15 +66,21 @@ namespace clap_adapter
         if (parameter == nullptr || !std::isfinite (event.value))
             return;
 
-        // Hosts resend unchanged values; notifying would take the listeners' locks for nothing.
+        // Hosts resend unchanged values; notifying would take the listeners' locks for
+        // nothing. A parameter may store a value a hair off the one it was given (a
+        // skewed range's round trip), so "unchanged" means: the host's value is the
+        // one it sent last, and the parameter still holds what that left it at.
         const auto normalised = parameter->toNormalised (event.value);
-        if (normalised == parameter->parameter().getValue())
+        auto& source = parameter->parameter();
+        auto& last = lastHostValues[static_cast<size_t> (source.getParameterIndex())];
+        if (normalised == last.sent && source.getValue() == last.held)
             return;
 
         // setValueNotifyingHost rather than setValue: the processor's parameter
         // listeners (a value tree's raw values, the editor) only hear of notified changes.
         const ScopedHostKnownChange hostValue (threadMakingHostKnownChange);
-        parameter->parameter().setValueNotifyingHost (normalised);
+        source.setValueNotifyingHost (normalised);
+        last = {normalised, source.getValue()};
     }
 
     //==============================================================================

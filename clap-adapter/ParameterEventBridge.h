@@ -99,6 +99,15 @@ namespace clap_adapter
         // end whose begin never reached the host is not sent. Touched only by the one
         // thread that talks to the host at a time (process or flush).
         std::unique_ptr<bool[]> gestureOpenWithHost;
+
+        // Per parameter, the host's last value and what the parameter held after it;
+        // touched only by the thread that talks to the host.
+        struct LastHostValue
+        {
+            float sent = -1.0f;
+            float held = -1.0f;
+        };
+        std::unique_ptr<LastHostValue[]> lastHostValues;
         std::atomic<bool> anyUndelivered{false};
         std::atomic<bool> flushRequested{false};
         std::atomic<bool> pending{false};

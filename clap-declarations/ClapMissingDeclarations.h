@@ -20,6 +20,7 @@ namespace clap_adapter
 } // namespace clap_adapter
 
 static CLAP_CONSTEXPR const char CLAP_EXT_TAIL[] = "clap.tail";
+static CLAP_CONSTEXPR const char CLAP_EXT_POSIX_FD_SUPPORT[] = "clap.posix-fd-support";
 static CLAP_CONSTEXPR const char CLAP_EXT_LOG[] = "clap.log";
 
 // Stable since CLAP 1.2.0; hosts written against the draft still ask under its old id.
@@ -35,7 +36,17 @@ extern "C"
         uint32_t (CLAP_ABI* get) (const clap_plugin_t* plugin);
     } clap_plugin_tail_t;
 
-    // One of CLAP_LOG_DEBUG (0) ... CLAP_LOG_FATAL (4), or a plug-in misbehaving (5, 6).
+    enum
+    {
+        CLAP_LOG_DEBUG = 0,
+        CLAP_LOG_INFO = 1,
+        CLAP_LOG_WARNING = 2,
+        CLAP_LOG_ERROR = 3,
+        CLAP_LOG_FATAL = 4,
+        // For reporting misbehaviour, by the host or by the plug-in.
+        CLAP_LOG_HOST_MISBEHAVING = 5,
+        CLAP_LOG_PLUGIN_MISBEHAVING = 6,
+    };
     typedef int32_t clap_log_severity;
 
     typedef struct clap_host_log
@@ -43,6 +54,28 @@ extern "C"
         // [thread-safe]
         void (CLAP_ABI* log) (const clap_host_t* host, clap_log_severity severity, const char* msg);
     } clap_host_log_t;
+
+    enum
+    {
+        CLAP_POSIX_FD_READ = 1 << 0,
+        CLAP_POSIX_FD_WRITE = 1 << 1,
+        CLAP_POSIX_FD_ERROR = 1 << 2,
+    };
+    typedef uint32_t clap_posix_fd_flags_t;
+
+    typedef struct clap_plugin_posix_fd_support
+    {
+        // Level-triggered: called while the fd is ready. [main-thread]
+        void (CLAP_ABI* on_fd) (const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t flags);
+    } clap_plugin_posix_fd_support_t;
+
+    typedef struct clap_host_posix_fd_support
+    {
+        // Each returns true on success. [main-thread]
+        bool (CLAP_ABI* register_fd) (const clap_host_t* host, int fd, clap_posix_fd_flags_t flags);
+        bool (CLAP_ABI* modify_fd) (const clap_host_t* host, int fd, clap_posix_fd_flags_t flags);
+        bool (CLAP_ABI* unregister_fd) (const clap_host_t* host, int fd);
+    } clap_host_posix_fd_support_t;
 
     typedef struct clap_audio_port_configuration_request
     {
@@ -79,3 +112,5 @@ static_assert (offsetof (clap_audio_port_configuration_request_t, port_details) 
 static_assert (sizeof (clap_plugin_configurable_audio_ports_t) == 2 * sizeof (void*));
 static_assert (sizeof (clap_plugin_tail_t) == sizeof (void*));
 static_assert (sizeof (clap_host_log_t) == sizeof (void*));
+static_assert (sizeof (clap_plugin_posix_fd_support_t) == sizeof (void*));
+static_assert (sizeof (clap_host_posix_fd_support_t) == 3 * sizeof (void*));

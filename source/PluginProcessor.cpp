@@ -2,6 +2,7 @@
 
 #include "dsp/SoftClip.h"
 #include "ParameterText.h"
+#include "PluginEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,9 +110,8 @@ bool CorvaneProcessor::acceptsMidi() const { return false; }
 bool CorvaneProcessor::producesMidi() const { return false; }
 bool CorvaneProcessor::isMidiEffect() const { return false; }
 
-// The editor arrives with its own component tree; until then the host gets none.
-juce::AudioProcessorEditor* CorvaneProcessor::createEditor() { return nullptr; }
-bool CorvaneProcessor::hasEditor() const { return false; }
+juce::AudioProcessorEditor* CorvaneProcessor::createEditor() { return new CorvaneEditor (*this); }
+bool CorvaneProcessor::hasEditor() const { return true; }
 
 int CorvaneProcessor::getNumPrograms() { return 1; }
 int CorvaneProcessor::getCurrentProgram() { return 0; }

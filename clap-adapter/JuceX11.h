@@ -1,0 +1,25 @@
+#pragma once
+
+namespace clap_adapter::juce_x11
+{
+    // JUCE's own connection to the X server, the one its windows live on. Main thread.
+
+    // Whether Xlib already holds events it read from the connection: those no longer
+    // make the connection's fd readable, so polling the fd alone would leave them.
+    bool hasQueuedEvents();
+
+    // The fd of JUCE's connection, or -1 while JUCE has none.
+    int connectionFd();
+
+    // Whether a window exists on JUCE's X server; a host that has not flushed its
+    // requests may hand over a window the server doesn't know yet.
+    bool windowExists (unsigned long window);
+
+    // JUCE installs no X error handler inside a plug-in, and Xlib's default one ends
+    // the whole host process on the first error (a window-manager atom missing on a
+    // bare X server, a parent window the host destroyed first). Ours ignores errors
+    // on JUCE's connection and passes every other error on.
+    void installErrorHandler();
+    // Puts the previous handler back, unless someone installed another one since.
+    void removeErrorHandler();
+} // namespace clap_adapter::juce_x11
