@@ -180,7 +180,9 @@ TEST (Automation, OutOfRangeValuesAreLimitedToTheRange)
     }
 }
 
-TEST (Automation, ValuesChangedByAStateLoadReachTheHost)
+// A host that records automation would record value events as moves of the controls: a state
+// load reaches it as one rescan of the values, and nothing else.
+TEST (Automation, AStateLoadReachesTheHostAsOneValuesRescan)
 {
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
@@ -190,24 +192,36 @@ TEST (Automation, ValuesChangedByAStateLoadReachTheHost)
     ASSERT_TRUE (claphost::PluginState (*plugin).load (document));
     plugin->runMainThreadCallback();
 
-    const auto& rescans = plugin->host().calls().paramRescans;
-    const bool rescanned =
-        std::any_of (rescans.begin(), rescans.end(),
-                     [] (uint32_t flags) { return (flags & (CLAP_PARAM_RESCAN_VALUES | CLAP_PARAM_RESCAN_ALL)) != 0; });
-    if (rescanned)
-        return;
+    const auto& calls = plugin->host().calls();
+    ASSERT_EQ (calls.paramRescans.size(), 1u)
+        << "expected one rescan after the load, got " << calls.paramRescans.size();
+    EXPECT_NE (calls.paramRescans.front() & CLAP_PARAM_RESCAN_VALUES, 0u)
+        << "expected CLAP_PARAM_RESCAN_VALUES, got flags 0x" << std::hex << calls.paramRescans.front();
+    EXPECT_EQ (calls.paramFlushRequests, 0)
+        << "expected no flush request after a load, got " << calls.paramFlushRequests;
 
-    // Without a rescan the host must learn the new values from output events at the next flush.
-    claphost::InputEventList none;
-    claphost::OutputEventList out;
-    PluginParams (*plugin).flush (none, out);
-    for (const auto& [id, expected] :
-         {std::pair{ParamId::output, HostValue::output (-12.0)}, std::pair{ParamId::reverb, 0.5}})
+    const auto valueEventsIn = [] (const claphost::OutputEventList& list)
     {
-        const auto reported = out.lastValueOf (id);
-        ASSERT_TRUE (reported.has_value()) << "parameter 0x" << std::hex << id
-                                           << " changed by the load reached the host neither by a values rescan "
-                                              "nor by an output event";
-        EXPECT_NEAR (*reported, expected, 1e-6);
-    }
+        return std::count_if (list.events().begin(), list.events().end(),
+                              [] (const claphost::RecordedEvent& event)
+                              { return event.type == CLAP_EVENT_PARAM_VALUE; });
+    };
+
+    claphost::InputEventList none;
+    claphost::OutputEventList flushed;
+    PluginParams (*plugin).flush (none, flushed);
+    EXPECT_EQ (valueEventsIn (flushed), 0)
+        << "expected no value event in the flush after a load, got " << valueEventsIn (flushed);
+
+    ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
+    ProcessBlock block (2, blockSize);
+    ASSERT_EQ (plugin->process (block, blockSize), CLAP_PROCESS_CONTINUE);
+    EXPECT_EQ (valueEventsIn (block.outputEvents()), 0)
+        << "expected no value event in the first process call after a load, got "
+        << valueEventsIn (block.outputEvents());
+
+    auto expected = defaultValues();
+    expected[4] = 0.5;
+    expected[5] = HostValue::output (-12.0);
+    expectValues (*plugin, expected);
 }
