@@ -49,6 +49,26 @@ namespace
         return ParamId::all[parameter] == ParamId::delayTime ? std::floor (phase * 3.999) : phase;
     }
 
+    enum class BlockKind
+    {
+        newValues,
+        resentValues,
+        noEvents
+    };
+
+    BlockKind blockKind (int blockIndex)
+    {
+        switch (blockIndex % 4)
+        {
+            case 0:
+                return BlockKind::newValues;
+            case 1:
+                return BlockKind::resentValues;
+            default:
+                return BlockKind::noEvents;
+        }
+    }
+
     void fillInput (ProcessBlock& block, uint32_t frames, int blockIndex)
     {
         for (uint32_t channel = 0; channel < block.channelCount(); ++channel)
@@ -90,9 +110,10 @@ TEST (Realtime, CounterSeesThePluginsOwnLocks)
                                              "so the process() checks below would prove nothing";
 }
 
-// Blocks without parameter events must also take no lock. A block that carries
-// automation goes through the framework's parameter notification, which holds its
-// listener lock (uncontended, no system call) while it tells the parameter tree.
+// Only a block that moves a parameter may take a lock: the framework's parameter
+// notification holds its listener lock (uncontended, no system call) while it tells the
+// parameter tree. Blocks without events take none, and neither do blocks in which the
+// host resends the values it sent before, as hosts do every block while automation plays.
 TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
 {
     for (const auto& row : cases)
@@ -110,17 +131,22 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
         ProcessBlock block (row.channels, maxBlockSize, row.mode);
         long allocations = 0;
         long deallocations = 0;
-        long locksWithoutAutomation = 0;
+        long locksWithoutEvents = 0;
+        long locksForResentValues = 0;
         int firstBlockWithHeapCalls = -1;
 
         for (int blockIndex = 0; blockIndex < blocksPerCase; ++blockIndex)
         {
             fillInput (block, row.blockSize, blockIndex);
             block.setTempo (90.0 + 5.0 * (blockIndex % 13));
-            block.inputEvents().clear();
             block.outputEvents().clear();
-            const auto automated = blockIndex % 2 == 0;
-            for (size_t parameter = 0; automated && parameter < std::size (ParamId::all); ++parameter)
+            // Blocks 4k move every parameter, 4k + 1 resend those values unchanged,
+            // 4k + 2 and 4k + 3 carry no events.
+            const auto kind = blockKind (blockIndex);
+            if (kind != BlockKind::resentValues)
+                block.inputEvents().clear();
+            for (size_t parameter = 0; kind == BlockKind::newValues && parameter < std::size (ParamId::all);
+                 ++parameter)
             {
                 const auto time = static_cast<uint32_t> (parameter * row.blockSize / std::size (ParamId::all));
                 block.inputEvents().addParamValue (time, ParamId::all[parameter], sweptValue (parameter, blockIndex));
@@ -140,8 +166,10 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
             ASSERT_NE (status, CLAP_PROCESS_ERROR) << "block " << blockIndex;
             allocations += blockAllocations;
             deallocations += blockDeallocations;
-            if (!automated)
-                locksWithoutAutomation += counts.locks;
+            if (kind == BlockKind::noEvents)
+                locksWithoutEvents += counts.locks;
+            if (kind == BlockKind::resentValues)
+                locksForResentValues += counts.locks;
             if (firstBlockWithHeapCalls < 0 && blockAllocations + blockDeallocations > 0)
                 firstBlockWithHeapCalls = blockIndex;
         }
@@ -150,6 +178,9 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
                                    << firstBlockWithHeapCalls << ")";
         EXPECT_EQ (deallocations, 0) << "expected no deallocation in process(), got " << deallocations
                                      << " (first in block " << firstBlockWithHeapCalls << ")";
-        EXPECT_EQ (locksWithoutAutomation, 0) << "expected no lock in process() without parameter events";
+        EXPECT_EQ (locksWithoutEvents, 0)
+            << "expected no lock in process() without parameter events, got " << locksWithoutEvents;
+        EXPECT_EQ (locksForResentValues, 0) << "expected no lock in process() for resent unchanged values, got "
+                                            << locksForResentValues << " in " << blocksPerCase / 4 << " blocks";
     }
 }
