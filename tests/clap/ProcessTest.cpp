@@ -3,6 +3,7 @@
 #include "ParameterIds.h"
 
 #include "BlockRenderer.h"
+#include "PluginParams.h"
 #include "PortConfigurator.h"
 #include "ProcessBlock.h"
 
@@ -178,4 +179,123 @@ TEST (Process, MonoEchoIsTheMeanOfBothDelaySlots)
     // The left slot's first echo at full height, the right slot silent: half height, below the clipper knee.
     EXPECT_NEAR (output->at (0)[24000], 0.5, 1e-3);
     EXPECT_NEAR (output->at (0)[23999], 0.0, 1e-3);
+}
+
+// Hosts do send more frames than they promised at activation; dropping the call would leave
+// a gap in the audio, so it is processed in pieces of the promised size.
+TEST (Process, ACallLongerThanTheActivatedMaximumIsProcessedInPieces)
+{
+    constexpr uint32_t longCall = 1000;
+    const uint32_t pieces[] = {256, 256, 256, 232};
+    const auto input = testSignal (2, longCall);
+
+    const auto whole = CorvaneHost::create();
+    const auto inPieces = CorvaneHost::create();
+    ASSERT_TRUE (whole && inPieces);
+    for (auto* plugin : {whole.get(), inPieces.get()})
+    {
+        useEveryStage (*plugin);
+        ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
+    }
+
+    ProcessBlock longBlock (2, longCall);
+    for (uint32_t channel = 0; channel < 2; ++channel)
+        std::copy (input[channel].begin(), input[channel].end(), longBlock.input (channel));
+    const auto status = whole->process (longBlock, longCall);
+    ASSERT_EQ (status, CLAP_PROCESS_CONTINUE) << "expected a call of " << longCall << " frames after activation with "
+                                              << blockSize << " to be processed, got status " << status;
+
+    ProcessBlock shortBlock (2, blockSize);
+    Channels expected (2, std::vector<float> (longCall));
+    uint32_t start = 0;
+    for (const auto frames : pieces)
+    {
+        for (uint32_t channel = 0; channel < 2; ++channel)
+            std::copy_n (input[channel].begin() + static_cast<std::ptrdiff_t> (start), frames,
+                         shortBlock.input (channel));
+        ASSERT_EQ (inPieces->process (shortBlock, frames), CLAP_PROCESS_CONTINUE) << "piece at " << start;
+        for (uint32_t channel = 0; channel < 2; ++channel)
+            std::copy_n (shortBlock.output (channel), frames,
+                         expected[channel].begin() + static_cast<std::ptrdiff_t> (start));
+        start += frames;
+    }
+
+    for (uint32_t channel = 0; channel < 2; ++channel)
+    {
+        const auto* const actual = longBlock.output (channel);
+        const auto firstDifference = std::mismatch (expected[channel].begin(), expected[channel].end(), actual);
+        EXPECT_TRUE (firstDifference.first == expected[channel].end())
+            << "channel " << channel << " differs first at frame "
+            << (firstDifference.first - expected[channel].begin()) << ": in pieces " << *firstDifference.first
+            << ", in one call " << *firstDifference.second;
+    }
+}
+
+TEST (Process, EventsOfALongCallApplyFromItsStart)
+{
+    constexpr uint32_t longCall = 1000;
+    // The output level glides from 0 dB to -24 dB over 2400 samples, from the call's first frame.
+    constexpr double rampSamples = 0.05 * sampleRate;
+    const auto levelAfter = [] (uint32_t frame)
+    { return 0.25 * (1.0 - (1.0 - HostValue::gain (-24.0)) * (frame + 1) / rampSamples); };
+
+    const auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
+
+    ProcessBlock block (2, longCall);
+    for (uint32_t channel = 0; channel < 2; ++channel)
+        std::fill_n (block.input (channel), longCall, 0.25f);
+    block.inputEvents().addParamValue (0, ParamId::output, HostValue::output (-24.0));
+    ASSERT_EQ (plugin->process (block, longCall), CLAP_PROCESS_CONTINUE);
+
+    EXPECT_NEAR (claphost::PluginParams (*plugin).value (ParamId::output).value_or (-1.0), HostValue::output (-24.0),
+                 1e-6);
+    for (const uint32_t frame : {0u, 255u, 256u, 511u, 767u, 768u, 999u})
+        EXPECT_NEAR (block.output (0)[frame], levelAfter (frame), 1e-3) << "frame " << frame;
+}
+
+// The parameters follow the host's events even when the audio of the same call can't be
+// processed: the host considers them delivered and won't send them again.
+TEST (Process, EventsOfARefusedCallStillApply)
+{
+    struct Case
+    {
+        const char* what;
+        void (*breakIt) (clap_process_t& process, clap_audio_buffer_t& input, clap_audio_buffer_t& output);
+    };
+    const Case cases[] = {
+        {"output without channel pointers",
+         [] (clap_process_t&, clap_audio_buffer_t&, clap_audio_buffer_t& out) { out.data32 = nullptr; }},
+        {"input without channel pointers",
+         [] (clap_process_t&, clap_audio_buffer_t& in, clap_audio_buffer_t&) { in.data32 = nullptr; }},
+        {"one output channel of two",
+         [] (clap_process_t&, clap_audio_buffer_t&, clap_audio_buffer_t& out) { out.channel_count = 1; }},
+        {"no output buffer list",
+         [] (clap_process_t& p, clap_audio_buffer_t&, clap_audio_buffer_t&) { p.audio_outputs = nullptr; }},
+    };
+
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.what);
+        const auto plugin = CorvaneHost::create();
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
+
+        ProcessBlock block (2, blockSize);
+        block.inputEvents().addParamValue (0, ParamId::resonance, 0.75);
+        block.inputEvents().addParamValue (0, ParamId::output, HostValue::output (-12.0));
+        auto process = block.prepare (blockSize);
+        auto input = *process.audio_inputs;
+        auto output = *process.audio_outputs;
+        process.audio_inputs = &input;
+        process.audio_outputs = &output;
+        row.breakIt (process, input, output);
+
+        EXPECT_EQ (plugin->process (process), CLAP_PROCESS_ERROR);
+        const claphost::PluginParams params (*plugin);
+        EXPECT_NEAR (params.value (ParamId::resonance).value_or (-1.0), 0.75, 1e-6) << "resonance (default 0.25)";
+        EXPECT_NEAR (params.value (ParamId::output).value_or (-1.0), HostValue::output (-12.0), 1e-6)
+            << "output (default " << HostValue::output (0.0) << ")";
+    }
 }
