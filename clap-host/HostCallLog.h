@@ -20,6 +20,14 @@ namespace claphost
         std::string text;
     };
 
+    struct GuiSize
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+
+        bool operator== (const GuiSize& other) const { return width == other.width && height == other.height; }
+    };
+
     // Everything a plug-in asked of its host, in the order it asked. The host is driven from one
     // thread in the tests and tools, so plain counters suffice.
     struct HostCallLog
@@ -33,5 +41,20 @@ namespace claphost
         std::vector<ParamClearRequest> paramClears;
         std::vector<uint32_t> audioPortRescans;
         std::vector<LogMessage> logMessages;
+
+        int timerRegistrations = 0;
+        int timerUnregistrations = 0;
+        int fdRegistrations = 0;
+        int fdModifications = 0;
+        int fdUnregistrations = 0;
+        // Requests the host had to refuse: an unknown timer or fd, an fd registered twice, no flags.
+        int refusedLoopRequests = 0;
+
+        int resizeHintsChanges = 0;
+        std::vector<GuiSize> resizeRequests;
+        int showRequests = 0;
+        int hideRequests = 0;
+        // One entry per closed() call: whether the plug-in said its gui was destroyed.
+        std::vector<bool> guiClosures;
     };
 } // namespace claphost

@@ -18,7 +18,8 @@ namespace claphost
     {
     public:
         // Null when the factory has no plug-in with this id or the instance fails to initialise.
-        static std::unique_ptr<HostedPlugin> create (const PluginLibrary& library, const std::string& pluginId);
+        static std::unique_ptr<HostedPlugin> create (const PluginLibrary& library, const std::string& pluginId,
+                                                     MainThreadSupport support = {});
 
         // Stops, deactivates and destroys the instance as a host closing a project would.
         ~HostedPlugin();
@@ -47,6 +48,13 @@ namespace claphost
 
         // Runs the plug-in's on_main_thread callback if it asked for one; returns whether it ran.
         bool runMainThreadCallback();
+
+        // One pass of a host's main loop over what the plug-in registered with this host. Each
+        // returns how many callbacks it made. runTimers fires every registered timer once, due or
+        // not; runReadyFds waits up to timeoutMilliseconds for a registered fd to become ready
+        // (poll) and calls on_fd for each ready one that is still registered.
+        int runTimers();
+        int runReadyFds (int timeoutMilliseconds);
 
     private:
         HostedPlugin (std::unique_ptr<RecordingHost> host, const clap_plugin_t* instance);

@@ -2,19 +2,32 @@
 
 #include "HostCallLog.h"
 
+#include <ClapMissingDeclarations.h>
+
 #include <clap/host.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 namespace claphost
 {
-    // The clap_host_t handed to a plug-in. It offers the params, log, thread-check, state and
-    // audio-ports host extensions and records every request the plug-in makes.
+    // The host extensions a plug-in needs to run anything on the host's main thread. A desktop
+    // host offers both; a headless one may offer neither.
+    struct MainThreadSupport
+    {
+        bool timers = true;
+        bool fileDescriptors = true;
+    };
+
+    // The clap_host_t handed to a plug-in. It offers the params, log, thread-check, state,
+    // audio-ports and gui host extensions, timer-support and posix-fd-support as chosen, and
+    // records every request the plug-in makes. Timers and fds are only registered here: whoever
+    // drives the host calls the plug-in for them (HostedPlugin::runTimers, runReadyFds).
     class RecordingHost
     {
     public:
-        RecordingHost();
+        explicit RecordingHost (MainThreadSupport support = {});
 
         RecordingHost (const RecordingHost&) = delete;
         RecordingHost& operator= (const RecordingHost&) = delete;
@@ -31,6 +44,11 @@ namespace claphost
         // True once after the plug-in asked for an on_main_thread callback.
         bool takeCallbackRequest();
 
+        // What the plug-in has registered and not yet unregistered: timer id to period in
+        // milliseconds, fd to CLAP_POSIX_FD_* flags.
+        const std::map<clap_id, uint32_t>& registeredTimers() const { return timers; }
+        const std::map<int, clap_posix_fd_flags_t>& registeredFds() const { return fds; }
+
     private:
         static RecordingHost& from (const clap_host_t* clapHost);
         static const void* getExtension (const clap_host_t* clapHost, const char* extensionId);
@@ -46,9 +64,25 @@ namespace claphost
         static void markDirty (const clap_host_t* clapHost);
         static bool isAudioPortRescanFlagSupported (const clap_host_t* clapHost, uint32_t flag);
         static void rescanAudioPorts (const clap_host_t* clapHost, uint32_t flags);
+        static bool registerTimer (const clap_host_t* clapHost, uint32_t periodMilliseconds, clap_id* timerId);
+        static bool unregisterTimer (const clap_host_t* clapHost, clap_id timerId);
+        static bool registerFd (const clap_host_t* clapHost, int fd, clap_posix_fd_flags_t flags);
+        static bool modifyFd (const clap_host_t* clapHost, int fd, clap_posix_fd_flags_t flags);
+        static bool unregisterFd (const clap_host_t* clapHost, int fd);
+        static void resizeHintsChanged (const clap_host_t* clapHost);
+        static bool requestResize (const clap_host_t* clapHost, uint32_t width, uint32_t height);
+        static bool requestShow (const clap_host_t* clapHost);
+        static bool requestHide (const clap_host_t* clapHost);
+        static void guiClosed (const clap_host_t* clapHost, bool wasDestroyed);
+
+        bool refuse();
 
         clap_host_t host;
+        const MainThreadSupport mainThreadSupport;
         HostCallLog callLog;
+        std::map<clap_id, uint32_t> timers;
+        clap_id nextTimerId = 0;
+        std::map<int, clap_posix_fd_flags_t> fds;
         bool callbackPending = false;
         const std::thread::id mainThread;
         std::atomic<std::thread::id> audioThread;

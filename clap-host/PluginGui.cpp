@@ -1,0 +1,78 @@
+#include "PluginGui.h"
+
+namespace claphost
+{
+    PluginGui::PluginGui (const HostedPlugin& hosted)
+        : plugin (hosted.clapPlugin()), gui (hosted.extension<clap_plugin_gui_t> (CLAP_EXT_GUI))
+    {
+    }
+
+    bool PluginGui::isApiSupported (const char* api, bool isFloating) const
+    {
+        return gui != nullptr && gui->is_api_supported (plugin, api, isFloating);
+    }
+
+    std::optional<GuiApi> PluginGui::preferredApi() const
+    {
+        const char* api = nullptr;
+        bool isFloating = false;
+        if (gui == nullptr || !gui->get_preferred_api (plugin, &api, &isFloating) || api == nullptr)
+            return std::nullopt;
+        return GuiApi{api, isFloating};
+    }
+
+    bool PluginGui::create (const char* api, bool isFloating) const
+    {
+        return gui != nullptr && gui->create (plugin, api, isFloating);
+    }
+
+    void PluginGui::destroy() const
+    {
+        if (gui != nullptr)
+            gui->destroy (plugin);
+    }
+
+    bool PluginGui::setScale (double scale) const { return gui != nullptr && gui->set_scale (plugin, scale); }
+
+    std::optional<GuiSize> PluginGui::size() const
+    {
+        GuiSize result;
+        if (gui == nullptr || !gui->get_size (plugin, &result.width, &result.height))
+            return std::nullopt;
+        return result;
+    }
+
+    bool PluginGui::canResize() const { return gui != nullptr && gui->can_resize (plugin); }
+
+    std::optional<clap_gui_resize_hints_t> PluginGui::resizeHints() const
+    {
+        clap_gui_resize_hints_t hints{};
+        if (gui == nullptr || !gui->get_resize_hints (plugin, &hints))
+            return std::nullopt;
+        return hints;
+    }
+
+    std::optional<GuiSize> PluginGui::adjustSize (GuiSize wanted) const
+    {
+        if (gui == nullptr || !gui->adjust_size (plugin, &wanted.width, &wanted.height))
+            return std::nullopt;
+        return wanted;
+    }
+
+    bool PluginGui::setSize (GuiSize size) const
+    {
+        return gui != nullptr && gui->set_size (plugin, size.width, size.height);
+    }
+
+    bool PluginGui::setParent (unsigned long x11Window) const
+    {
+        clap_window_t window{};
+        window.api = CLAP_WINDOW_API_X11;
+        window.x11 = x11Window;
+        return gui != nullptr && gui->set_parent (plugin, &window);
+    }
+
+    bool PluginGui::show() const { return gui != nullptr && gui->show (plugin); }
+
+    bool PluginGui::hide() const { return gui != nullptr && gui->hide (plugin); }
+} // namespace claphost

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+// Xlib's display type, declared here so that users of this header need no X headers.
+struct _XDisplay;
+
+namespace claphost
+{
+    // A host's top-level X11 window for a plug-in's editor to embed in, on a connection of its
+    // own to $DISPLAY. It is created, mapped and synchronised with the server before the
+    // constructor returns, so a plug-in may use it at once. Pixel values are 0xRRGGBB, as on a
+    // 24-bit TrueColor screen (Xvfb's usual one).
+    class X11ParentWindow
+    {
+    public:
+        X11ParentWindow (uint32_t width, uint32_t height, uint32_t backgroundRgb);
+        ~X11ParentWindow();
+
+        X11ParentWindow (const X11ParentWindow&) = delete;
+        X11ParentWindow& operator= (const X11ParentWindow&) = delete;
+
+        // False when no X server could be reached; nothing else works then.
+        bool isOpen() const { return display != nullptr; }
+
+        unsigned long id() const { return window; }
+
+        // Destroys the window on the server but keeps its id: a window the host has already
+        // closed, as a plug-in may still be handed one.
+        void destroyWindow();
+
+        // How many of the window's pixels, its children's included, have exactly this colour.
+        // -1 when the window is gone or can't be read.
+        long countPixels (uint32_t rgb) const;
+
+    private:
+        _XDisplay* display = nullptr;
+        unsigned long window = 0;
+        bool windowExists = false;
+        uint32_t width;
+        uint32_t height;
+    };
+} // namespace claphost
