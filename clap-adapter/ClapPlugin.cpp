@@ -68,11 +68,6 @@ namespace clap_adapter
             HostEventLoop::join (hostExtensions);
             joinedEventLoop = true;
         }
-        else if (processor->hasEditor())
-        {
-            hostExtensions.log (CLAP_LOG_WARNING, "No editor: the host offers neither timer-support nor "
-                                                  "posix-fd-support, so the editor's messages could never run.");
-        }
         return true;
     }
 
@@ -227,7 +222,18 @@ namespace clap_adapter
         return true;
     }
 
-    PluginGui* ClapPlugin::editorWindow() { return joinedEventLoop && processor->hasEditor() ? &gui : nullptr; }
+    PluginGui* ClapPlugin::editorWindow() { return processor->hasEditor() ? &gui : nullptr; }
+
+    bool ClapPlugin::createEditor (const char* api, bool isFloating)
+    {
+        if (!joinedEventLoop)
+        {
+            hostExtensions.log (CLAP_LOG_ERROR, "No editor: the host offers neither timer-support nor "
+                                                "posix-fd-support, so the editor could never paint or take input.");
+            return false;
+        }
+        return gui.create (api, isFloating);
+    }
 
     uint32_t ClapPlugin::latencySamples() const
     {

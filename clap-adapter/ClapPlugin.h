@@ -57,8 +57,12 @@ namespace clap_adapter
         uint32_t latencySamples() const;
         uint32_t tailSamples() const;
 
-        // Null when the processor has no editor or the host can't run JUCE's loop.
+        // Null when the processor has no editor.
         PluginGui* editorWindow();
+        // Refused, with a word in the host's log, when the host can't run JUCE's loop.
+        // Hosts probe the gui extension with an instance whose host offers nothing, so
+        // the extension itself is offered regardless.
+        bool createEditor (const char* api, bool isFloating);
 
     private:
         ClapPlugin (const clap_host_t& host, std::unique_ptr<juce::AudioProcessor> processorToDrive);

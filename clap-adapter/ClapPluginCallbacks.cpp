@@ -136,8 +136,7 @@ namespace clap_adapter::callbacks
 
         bool CLAP_ABI guiCreate (const clap_plugin_t* plugin, const char* api, bool isFloating)
         {
-            auto* window = gui (plugin);
-            return window != nullptr && window->create (api, isFloating);
+            return gui (plugin) != nullptr && instance (plugin).createEditor (api, isFloating);
         }
 
         void CLAP_ABI guiDestroy (const clap_plugin_t* plugin)
