@@ -66,6 +66,14 @@ namespace claphost
         plugin->destroy (plugin);
     }
 
+    std::unique_ptr<RecordingHost> HostedPlugin::destroyKeepingHost (std::unique_ptr<HostedPlugin> hosted)
+    {
+        // Moving the pointer leaves the host where the plug-in knows it.
+        auto host = std::move (hosted->recordingHost);
+        hosted.reset();
+        return host;
+    }
+
     bool HostedPlugin::activate (double sampleRate, uint32_t minFrames, uint32_t maxFrames)
     {
         active = plugin->activate (plugin, sampleRate, minFrames, maxFrames);

@@ -24,6 +24,10 @@ namespace claphost
         // Stops, deactivates and destroys the instance as a host closing a project would.
         ~HostedPlugin();
 
+        // Destroys the instance as the destructor does and hands back its host, whose record of
+        // what the plug-in asked, up to and including its destroy, stays readable.
+        static std::unique_ptr<RecordingHost> destroyKeepingHost (std::unique_ptr<HostedPlugin> hosted);
+
         HostedPlugin (const HostedPlugin&) = delete;
         HostedPlugin& operator= (const HostedPlugin&) = delete;
 

@@ -36,6 +36,21 @@ namespace claphost
         windowExists = false;
     }
 
+    int X11ParentWindow::childCount() const
+    {
+        if (!windowExists)
+            return -1;
+
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return -1;
+        if (children != nullptr)
+            XFree (children);
+        return static_cast<int> (count);
+    }
+
     long X11ParentWindow::countPixels (uint32_t rgb) const
     {
         if (!windowExists)

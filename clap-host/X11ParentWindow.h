@@ -29,6 +29,10 @@ namespace claphost
         // closed, as a plug-in may still be handed one.
         void destroyWindow();
 
+        // How many windows the plug-in has made inside this one (direct children). -1 when the
+        // window is gone.
+        int childCount() const;
+
         // How many of the window's pixels, its children's included, have exactly this colour.
         // -1 when the window is gone or can't be read.
         long countPixels (uint32_t rgb) const;
