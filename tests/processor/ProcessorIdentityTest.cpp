@@ -1,3 +1,4 @@
+#include "PluginEditor.h"
 #include "PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,10 @@ TEST (ProcessorIdentity, GivesItsConstantAnswers)
         EXPECT_EQ (processor.getProgramName (index), juce::String()) << "program " << index;
     processor.changeProgramName (0, "Renamed");
     EXPECT_EQ (processor.getProgramName (0), juce::String());
+
+    EXPECT_TRUE (processor.hasEditor());
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    EXPECT_NE (dynamic_cast<CorvaneEditor*> (editor.get()), nullptr) << "createEditor should give a CorvaneEditor";
 }
 
 TEST (ProcessorIdentity, ListsSixParametersInLayoutOrder)
