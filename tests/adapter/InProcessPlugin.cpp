@@ -1,0 +1,93 @@
+#include "InProcessPlugin.h"
+
+#include "MemoryIStream.h"
+
+#include <clap/ext/params.h>
+#include <clap/ext/state.h>
+#include <clap/plugin-factory.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+    // The entry is initialised once before the first instance and deinitialised after the
+    // last test, as a host does around its use of a plug-in file; JUCE comes up with it.
+    class InitialisedEntry : public ::testing::Environment
+    {
+    public:
+        const clap_plugin_factory_t* factory()
+        {
+            if (!initialised)
+                initialised = clap_entry.init ("");
+            if (!initialised)
+                return nullptr;
+            return static_cast<const clap_plugin_factory_t*> (clap_entry.get_factory (CLAP_PLUGIN_FACTORY_ID));
+        }
+
+        void TearDown() override
+        {
+            if (initialised)
+                clap_entry.deinit();
+            initialised = false;
+        }
+
+    private:
+        bool initialised = false;
+    };
+
+    // gtest owns and tears down registered environments.
+    InitialisedEntry& initialisedEntry =
+        *static_cast<InitialisedEntry*> (::testing::AddGlobalTestEnvironment (new InitialisedEntry()));
+} // namespace
+
+std::unique_ptr<InProcessPlugin> InProcessPlugin::create()
+{
+    const auto* factory = initialisedEntry.factory();
+    if (factory == nullptr || factory->get_plugin_count (factory) != 1)
+        return nullptr;
+
+    auto host = std::make_unique<claphost::RecordingHost>();
+    const auto* descriptor = factory->get_plugin_descriptor (factory, 0);
+    const auto* instance = factory->create_plugin (factory, host->clapHost(), descriptor->id);
+    if (instance == nullptr)
+        return nullptr;
+    if (!instance->init (instance))
+    {
+        instance->destroy (instance);
+        return nullptr;
+    }
+    return std::unique_ptr<InProcessPlugin> (new InProcessPlugin (std::move (host), instance));
+}
+
+InProcessPlugin::InProcessPlugin (std::unique_ptr<claphost::RecordingHost> host, const clap_plugin_t* instance)
+    : recordingHost (std::move (host)), plugin (instance)
+{
+}
+
+InProcessPlugin::~InProcessPlugin()
+{
+    if (active)
+        plugin->deactivate (plugin);
+    plugin->destroy (plugin);
+}
+
+bool InProcessPlugin::activate (double sampleRate, uint32_t maxFrames)
+{
+    active = plugin->activate (plugin, sampleRate, 1, maxFrames);
+    return active;
+}
+
+void InProcessPlugin::flush (const claphost::InputEventList& in, claphost::OutputEventList& out) const
+{
+    const auto* params = static_cast<const clap_plugin_params_t*> (plugin->get_extension (plugin, CLAP_EXT_PARAMS));
+    ASSERT_NE (params, nullptr) << "no " << CLAP_EXT_PARAMS;
+    params->flush (plugin, in.clapEvents(), out.clapEvents());
+}
+
+bool InProcessPlugin::loadState (const std::vector<uint8_t>& bytes) const
+{
+    const auto* state = static_cast<const clap_plugin_state_t*> (plugin->get_extension (plugin, CLAP_EXT_STATE));
+    if (state == nullptr)
+        return false;
+    const claphost::MemoryIStream stream (bytes);
+    return state->load (plugin, stream.clapStream());
+}

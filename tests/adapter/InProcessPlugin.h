@@ -1,0 +1,43 @@
+#pragma once
+
+#include "InputEventList.h"
+#include "OutputEventList.h"
+#include "RecordingHost.h"
+
+#include <clap/entry.h>
+#include <clap/plugin.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The adapter linked into this test program, reached as a host reaches a loaded plug-in file:
+// through its clap_entry and the factory. claphost::HostedPlugin only takes a loaded file, so
+// this is its in-process counterpart for the few calls these tests make.
+extern "C" const clap_plugin_entry_t clap_entry;
+
+class InProcessPlugin
+{
+public:
+    // A new, initialised instance of the one plug-in the entry offers; null when refused.
+    static std::unique_ptr<InProcessPlugin> create();
+
+    // Deactivates and destroys the instance, as a host closing a project does.
+    ~InProcessPlugin();
+
+    InProcessPlugin (const InProcessPlugin&) = delete;
+    InProcessPlugin& operator= (const InProcessPlugin&) = delete;
+
+    claphost::RecordingHost& host() { return *recordingHost; }
+
+    bool activate (double sampleRate, uint32_t maxFrames);
+    void flush (const claphost::InputEventList& in, claphost::OutputEventList& out) const;
+    bool loadState (const std::vector<uint8_t>& bytes) const;
+
+private:
+    InProcessPlugin (std::unique_ptr<claphost::RecordingHost> host, const clap_plugin_t* instance);
+
+    std::unique_ptr<claphost::RecordingHost> recordingHost;
+    const clap_plugin_t* plugin;
+    bool active = false;
+};
