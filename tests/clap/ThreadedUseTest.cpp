@@ -1,0 +1,167 @@
+#include "CorvaneHost.h"
+#include "HostValues.h"
+#include "ParameterIds.h"
+#include "SampleCheck.h"
+
+#include "PluginGui.h"
+#include "PluginState.h"
+#include "ProcessBlock.h"
+#include "X11ParentWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+// A host's two threads at once, as ThreadSanitizer should see them: the audio thread processes
+// with automation while the main thread opens and closes the editor, runs its loop (timers, fds,
+// callbacks) and saves and loads state. The main thread keeps to what CLAP allows beside
+// process(): no flush while processing, so it moves parameters only through state.
+namespace
+{
+    using claphost::HostedPlugin;
+    using claphost::PluginGui;
+    using claphost::PluginState;
+    using claphost::ProcessBlock;
+    using claphost::X11ParentWindow;
+
+    constexpr double sampleRate = 48000.0;
+    constexpr uint32_t blockSize = 256;
+    constexpr int editorRounds = 5;
+    constexpr int loopPassesPerRound = 40;
+    // Blocks the audio thread runs after the last load, so the load meets at least that many.
+    constexpr long blocksAfterLastLoad = 16;
+
+    enum class AudioPhase
+    {
+        automating,
+        settling,
+        stopped
+    };
+
+    struct AudioResult
+    {
+        long blocks = 0;
+        long failedBlocks = 0;
+        long automationEvents = 0;
+        SampleCheck::Tally tally;
+    };
+
+    // The audio thread of a host: blocks at about their own pace until told to stop, with every
+    // third block moving the filter, the resonance and the delay while automating.
+    void runAudioThread (HostedPlugin& plugin, const std::atomic<AudioPhase>& phase, std::atomic<long>& blocks,
+                         AudioResult& result)
+    {
+        ProcessBlock block (2, blockSize);
+        block.setTempo (100.0);
+        for (long index = 0; phase.load() != AudioPhase::stopped; ++index)
+        {
+            for (uint32_t channel = 0; channel < 2; ++channel)
+                for (uint32_t frame = 0; frame < blockSize; ++frame)
+                    block.input (channel)[frame] =
+                        static_cast<float> (0.7 * std::sin (0.021 * static_cast<double> (index * blockSize + frame)));
+            block.inputEvents().clear();
+            block.outputEvents().clear();
+            if (phase.load() == AudioPhase::automating && index % 3 == 0)
+            {
+                const auto step = static_cast<double> (index % 20) / 19.0;
+                block.inputEvents().addParamValue (0, ParamId::filter, step);
+                block.inputEvents().addParamValue (blockSize / 2, ParamId::resonance, 1.0 - step);
+                block.inputEvents().addParamValue (blockSize - 1, ParamId::delay, step);
+                result.automationEvents += 3;
+            }
+            result.failedBlocks += plugin.process (block, blockSize) == CLAP_PROCESS_ERROR ? 1 : 0;
+            for (uint32_t channel = 0; channel < 2; ++channel)
+                result.tally.check (block.output (channel), blockSize, index * blockSize);
+            result.blocks = index + 1;
+            blocks.store (index + 1);
+            // Paces the thread near a real one's rate so it leaves the main thread a core.
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+        }
+    }
+
+    void runHostLoopPass (HostedPlugin& plugin)
+    {
+        plugin.runReadyFds (2);
+        plugin.runTimers();
+        plugin.runMainThreadCallback();
+    }
+
+    std::vector<uint8_t> documentWith (std::initializer_list<CorvaneHost::ParamChange> settings)
+    {
+        const auto donor = CorvaneHost::create();
+        if (donor == nullptr)
+            return {};
+        CorvaneHost::setParams (*donor, settings);
+        return PluginState (*donor).save().value_or (std::vector<uint8_t>{});
+    }
+} // namespace
+
+TEST (ThreadedUse, EditorAndStateOnTheMainThreadWhileTheAudioThreadAutomates)
+{
+    const X11ParentWindow window (820, 480, 0xFFFFFF);
+    ASSERT_TRUE (window.isOpen()) << "no X display";
+
+    const auto bright = documentWith ({{ParamId::filter, HostValue::filter (0.5)},
+                                       {ParamId::delay, 0.4},
+                                       {ParamId::reverb, 0.3},
+                                       {ParamId::output, HostValue::output (-3.0)}});
+    const auto dark = documentWith ({{ParamId::filter, HostValue::filter (-0.6)},
+                                     {ParamId::resonance, 0.9},
+                                     {ParamId::delayTime, HostValue::sixteenth},
+                                     {ParamId::reverb, 0.8}});
+    ASSERT_FALSE (bright.empty() || dark.empty());
+
+    const auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
+    const PluginGui gui (*plugin);
+    const PluginState state (*plugin);
+
+    std::atomic<AudioPhase> phase{AudioPhase::automating};
+    std::atomic<long> blocks{0};
+    AudioResult audio;
+    std::thread audioThread ([&] { runAudioThread (*plugin, phase, blocks, audio); });
+
+    int refusedEditorCalls = 0;
+    int failedSaves = 0;
+    int refusedLoads = 0;
+    for (int round = 0; round < editorRounds; ++round)
+    {
+        const auto opened = gui.create() && gui.setParent (window.id()) && gui.show();
+        refusedEditorCalls += opened ? 0 : 1;
+        for (int pass = 0; pass < loopPassesPerRound; ++pass)
+        {
+            runHostLoopPass (*plugin);
+            if (pass % 10 == 5)
+            {
+                failedSaves += state.save().has_value() ? 0 : 1;
+                refusedLoads += state.load (pass % 20 == 5 ? bright : dark) ? 0 : 1;
+            }
+        }
+        gui.destroy();
+        for (int pass = 0; pass < 5; ++pass)
+            runHostLoopPass (*plugin);
+    }
+
+    phase.store (AudioPhase::settling);
+    refusedLoads += state.load (dark) ? 0 : 1;
+    const auto blocksAtLoad = blocks.load();
+    while (blocks.load() < blocksAtLoad + blocksAfterLastLoad)
+        runHostLoopPass (*plugin);
+    phase.store (AudioPhase::stopped);
+    audioThread.join();
+
+    std::cout << audio.blocks << " blocks with " << audio.automationEvents << " automation events beside "
+              << editorRounds << " editor rounds" << std::endl;
+    EXPECT_EQ (refusedEditorCalls, 0) << "create, set_parent or show refused";
+    EXPECT_EQ (failedSaves, 0);
+    EXPECT_EQ (refusedLoads, 0);
+    EXPECT_EQ (audio.failedBlocks, 0);
+    EXPECT_EQ (audio.tally.bad, 0) << "expected finite, normal output, got " << audio.tally;
+    EXPECT_EQ (state.save().value_or (std::vector<uint8_t>{}), dark)
+        << "expected the values of the last load, with no automation after it";
+}
