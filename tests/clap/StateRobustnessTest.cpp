@@ -274,6 +274,20 @@ TEST (StateRobustness, OneMegabyteOfGarbageIsRefusedAndChangesNothing)
                                 "1 MB of '<' as the XML text of a valid envelope");
 }
 
+// A project file is outside our control, and a document of 300 KB that only opens elements must be
+// refused like any other bad one, not parse the host's stack away one level per element.
+TEST (StateRobustness, DeeplyNestedElementsAreRefusedAndChangeNothing)
+{
+    for (const size_t depth : {100u, 10000u, 100000u})
+    {
+        std::string text;
+        for (size_t level = 0; level < depth; ++level)
+            text += "<a>";
+        expectRefusedWithoutChange (StateDocument::wrap (text),
+                                    std::to_string (depth) + " nested elements never closed, as the XML text");
+    }
+}
+
 // The host's main thread loads two documents in turn, forty times, while its audio thread
 // processes with every stage in use; the last load decides the values.
 TEST (StateRobustness, LoadingWhileTheAudioThreadProcessesIsSafe)
