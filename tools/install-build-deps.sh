@@ -9,6 +9,7 @@ packages=(
     libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libgtest-dev libbenchmark-dev
+    clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes (tools/run-fuzzers.sh)
     xvfb xauth fontconfig-config fonts-dejavu-core
 )
 

@@ -1,0 +1,237 @@
+// corvane-fuzz-seeds <folder>: the fuzzers' seed corpora, made from what the plug-in itself
+// produces (its saved states, its parameter texts) and a few host scripts, written to
+// <folder>/<fuzzer>/ in the layout each fuzzer reads.
+
+#include "FuzzInput.h"
+#include "InProcessCorvane.h"
+#include "PluginProcessor.h"
+
+#include <clap/ext/params.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using Bytes = std::vector<uint8_t>;
+
+    class SeedFolder
+    {
+    public:
+        SeedFolder (const std::filesystem::path& root, const std::string& fuzzer) : folder (root / fuzzer)
+        {
+            std::filesystem::create_directories (folder);
+        }
+
+        void write (const Bytes& bytes)
+        {
+            const auto path = folder / ("seed-" + std::to_string (next++));
+            std::ofstream file (path, std::ios::binary);
+            file.write (reinterpret_cast<const char*> (bytes.data()), static_cast<std::streamsize> (bytes.size()));
+            if (!file)
+                throw std::runtime_error ("cannot write " + path.string());
+        }
+
+    private:
+        std::filesystem::path folder;
+        int next = 0;
+    };
+
+    Bytes bytesOf (const juce::MemoryBlock& block)
+    {
+        const auto* data = static_cast<const uint8_t*> (block.getData());
+        return {data, data + block.getSize()};
+    }
+
+    Bytes bytesOf (const juce::String& text)
+    {
+        const auto utf8 = text.toStdString();
+        return {utf8.begin(), utf8.end()};
+    }
+
+    Bytes savedState (CorvaneProcessor& processor)
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        return bytesOf (state);
+    }
+
+    // The fresh state, every parameter at each end and in the middle, the document as plain
+    // XML, with an edited value, cut short, and nothing.
+    std::vector<Bytes> processorStates()
+    {
+        std::vector<Bytes> states;
+        CorvaneProcessor fresh;
+        states.push_back (savedState (fresh));
+
+        for (const auto normalised : {0.0f, 1.0f, 0.5f})
+        {
+            CorvaneProcessor moved;
+            for (auto* parameter : moved.getParameters())
+                parameter->setValueNotifyingHost (normalised);
+            states.push_back (savedState (moved));
+        }
+
+        const auto xml = fresh.parameters.copyState().createXml();
+        states.push_back (bytesOf (xml->toString()));
+        states.push_back (bytesOf (xml->toString().replace ("value=\"0.25\"", "value=\"7e38\"")));
+
+        auto edited = fresh.parameters.copyState();
+        edited.getChild (0).setProperty ("value", "nan", nullptr);
+        edited.appendChild (juce::ValueTree ("PARAM").setProperty ("id", "delay", nullptr), nullptr);
+        juce::MemoryBlock editedState;
+        juce::AudioProcessor::copyXmlToBinary (*edited.createXml(), editedState);
+        states.push_back (bytesOf (editedState));
+
+        auto cut = states.front();
+        cut.resize (cut.size() / 2);
+        states.push_back (cut);
+        states.push_back ({});
+        return states;
+    }
+
+    void writeProcessorStateSeeds (const std::filesystem::path& root)
+    {
+        SeedFolder folder (root, "processor_state_fuzzer");
+        for (const auto& state : processorStates())
+            folder.write (state);
+    }
+
+    // The saved states behind stream scripts: honest, in short reads, cut short, failing.
+    void writeClapStateStreamSeeds (const std::filesystem::path& root)
+    {
+        SeedFolder folder (root, "clap_state_stream_fuzzer");
+        const std::vector<Bytes> scripts{{0},       {3, 0x10, 0x20, 0xf4}, {2, 0x05, 0xf0}, {1, 0xf1},
+                                         {1, 0xf3}, {4, 0, 0, 0, 0}};
+        const auto states = processorStates();
+        for (const auto& script : scripts)
+            folder.write (FuzzInputWriter().raw (script).raw (states.front()).written());
+        for (const auto& state : states)
+            folder.write (FuzzInputWriter().byte (1).byte (0x3f).raw (state).written());
+    }
+
+    // Every parameter's texts at its ends, its default and between, each read back, and each
+    // value shown in displays of several sizes.
+    void writeParameterTextSeeds (const std::filesystem::path& root, const InProcessCorvane& plugin)
+    {
+        SeedFolder folder (root, "parameter_text_fuzzer");
+        const auto* params = plugin.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
+        const auto* instance = plugin.clapPlugin();
+        for (uint32_t index = 0; index < params->count (instance); ++index)
+        {
+            clap_param_info_t info{};
+            params->get_info (instance, index, &info);
+            const auto span = info.max_value - info.min_value;
+            for (const auto value : {info.min_value, info.max_value, info.default_value, info.min_value + 0.3 * span,
+                                     info.min_value + 0.5 * span})
+            {
+                for (const auto size : {255, 16, 1, 0})
+                    folder.write (FuzzInputWriter()
+                                      .byte (static_cast<uint8_t> (index))
+                                      .byte (0)
+                                      .number (value)
+                                      .byte (static_cast<uint8_t> (size))
+                                      .written());
+
+                char text[256] = {};
+                if (params->value_to_text (instance, info.id, value, text, sizeof text))
+                    folder.write (FuzzInputWriter()
+                                      .byte (static_cast<uint8_t> (index))
+                                      .byte (1)
+                                      .raw (Bytes (text, text + std::strlen (text)))
+                                      .written());
+            }
+        }
+    }
+
+    // Scripts in HostScriptFuzzer's layout: a stereo session with automation and a tempo, the
+    // same in place, and a switch to mono between activations.
+    void writeHostScriptSeeds (const std::filesystem::path& root)
+    {
+        enum : uint8_t
+        {
+            activate,
+            deactivate,
+            startProcessing,
+            stopProcessing,
+            reset,
+            configurePorts,
+            addEvent,
+            setTransport,
+            process,
+            flush,
+            saveAndLoad,
+            mainThreadCallback
+        };
+        const auto block = [] (FuzzInputWriter& script, uint8_t layout, uint16_t frames, uint8_t pattern)
+        { script.byte (process).byte (layout).u16 (frames).byte (pattern).byte (40); };
+        const auto value = [] (FuzzInputWriter& script, uint8_t parameter, double to, uint16_t time)
+        { script.byte (addEvent).byte (0).byte (parameter).number (to).u16 (time).byte (0); };
+
+        SeedFolder folder (root, "host_script_fuzzer");
+        for (const auto layout : {uint8_t{4}, uint8_t{5}})
+        {
+            FuzzInputWriter script;
+            script.byte (activate).byte (1).byte (32).byte (startProcessing);
+            script.byte (setTransport).byte (2).number (96.0);
+            value (script, 0, 0.8, 0);
+            value (script, 2, 0.7, 100);
+            value (script, 3, 3.0, 200);
+            value (script, 4, 0.5, 300);
+            block (script, layout, 512, 1);
+            block (script, layout, 2048, 1);
+            script.byte (setTransport).byte (2).special (7);
+            block (script, layout, 300, 4);
+            script.byte (stopProcessing).byte (flush).byte (1).byte (saveAndLoad).byte (7).byte (0).byte (0).byte (0);
+            script.byte (mainThreadCallback).byte (reset).byte (deactivate);
+            folder.write (script.written());
+        }
+
+        FuzzInputWriter mono;
+        mono.byte (configurePorts)
+            .byte (2)
+            .byte (1)
+            .byte (0)
+            .byte (1)
+            .byte (2)
+            .byte (0)
+            .byte (0)
+            .byte (1)
+            .byte (2)
+            .byte (1);
+        mono.byte (activate).byte (0).byte (16).byte (startProcessing);
+        block (mono, 2, 256, 2);
+        mono.raw (Bytes (256, 0x55));
+        block (mono, 4, 256, 1);
+        folder.write (mono.written());
+    }
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: corvane-fuzz-seeds <folder>\n");
+        return 2;
+    }
+
+    // Also brings JUCE up for the processors made here.
+    const auto plugin = InProcessCorvane::create();
+    if (plugin == nullptr)
+    {
+        std::fprintf (stderr, "the plug-in could not be created\n");
+        return 1;
+    }
+
+    const std::filesystem::path root (argv[1]);
+    writeProcessorStateSeeds (root);
+    writeClapStateStreamSeeds (root);
+    writeParameterTextSeeds (root, *plugin);
+    writeHostScriptSeeds (root);
+    return 0;
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (fuzz/) with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# in build-fuzz, writes their seed corpora and runs each target for a bounded time. Fails on any
+# crash, sanitizer report or broken invariant, leaving the input under build-fuzz/fuzz-artifacts/.
+#
+#   tools/run-fuzzers.sh [seconds per target, default 60]
+#
+# Each target's corpus grows in build-fuzz/fuzz-corpus/<target>/ from run to run; the inputs in
+# fuzz/regressions/<target>/, if any, are run every time.
+set -euo pipefail
+
+seconds="${1:-60}"
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 [seconds per target]" >&2
+    exit 2
+fi
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+targets=(processor_state_fuzzer clap_state_stream_fuzzer parameter_text_fuzzer host_script_fuzzer)
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCORVANE_BUILD_FUZZERS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --parallel 2 --target fuzzers
+
+seeds="$build/fuzz-seeds"
+rm -rf "$seeds"
+"$build/fuzz/corvane-fuzz-seeds" "$seeds"
+
+failed=()
+summary=()
+for target in "${targets[@]}"; do
+    corpus="$build/fuzz-corpus/$target"
+    artifacts="$build/fuzz-artifacts/$target"
+    log="$build/fuzz-logs/$target.log"
+    mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+    inputs=("$corpus" "$seeds/$target")
+    if [ -d "$root/fuzz/regressions/$target" ]; then
+        inputs+=("$root/fuzz/regressions/$target")
+    fi
+
+    echo "== $target: ${seconds} s"
+    start=$(date +%s%N)
+    status=0
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
+        -artifact_prefix="$artifacts/" "${inputs[@]}" >"$log" 2>&1 || status=$?
+    wall_ms=$((($(date +%s%N) - start) / 1000000))
+
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    line=$(printf '%-26s %12s executions %5d.%d s wall' "$target" "${executions:-?}" $((wall_ms / 1000)) $((wall_ms % 1000 / 100)))
+    # A recoverable report would not end the run; none should appear either way.
+    if [ "$status" -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:' "$log"; then
+        failed+=("$target")
+        line="$line  FAILED (exit $status, log $log)"
+        tail -n 40 "$log" >&2
+    fi
+    echo "$line"
+    summary+=("$line")
+done
+
+echo
+printf '%s\n' "${summary[@]}"
+if [ "${#failed[@]}" -ne 0 ]; then
+    echo "fuzzing found problems in: ${failed[*]} (inputs under $build/fuzz-artifacts/)" >&2
+    exit 1
+fi
