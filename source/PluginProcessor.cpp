@@ -3,6 +3,7 @@
 #include "dsp/SoftClip.h"
 #include "ParameterText.h"
 #include "PluginEditor.h"
+#include "StateDocumentGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,11 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Anything that is not our document is ignored and the current settings stay.
     if (const auto xml = readStateDocument (data, sizeInBytes))
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    {
+        auto state = juce::ValueTree::fromXml (*xml);
+        StateDocumentGuards::readNaNValuesAsZero (state);
+        parameters.replaceState (state);
+    }
 }
 
 bool CorvaneProcessor::acceptsStateDocument (const void* data, int sizeInBytes) const
@@ -150,6 +155,9 @@ bool CorvaneProcessor::acceptsStateDocument (const void* data, int sizeInBytes) 
 
 std::unique_ptr<juce::XmlElement> CorvaneProcessor::readStateDocument (const void* data, int sizeInBytes) const
 {
+    if (data == nullptr || sizeInBytes <= 0 || !StateDocumentGuards::nestsShallowly (data, sizeInBytes))
+        return nullptr;
+
     auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || !xml->hasTagName (parameters.state.getType()))
         return nullptr;
