@@ -79,7 +79,10 @@ namespace
             const auto wanted = step < endEarly ? static_cast<uint64_t> (step) + 1 : size;
             const auto count = std::min ({wanted, size, left});
             if (count == 0)
+            {
                 ended = true;
+                return 0;
+            }
             std::memcpy (buffer, document.data() + position, count);
             handedOver.insert (handedOver.end(), document.begin() + static_cast<std::ptrdiff_t> (position),
                                document.begin() + static_cast<std::ptrdiff_t> (position + count));

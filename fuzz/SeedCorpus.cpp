@@ -28,9 +28,11 @@ namespace
             std::filesystem::create_directories (folder);
         }
 
-        void write (const Bytes& bytes)
+        void write (const Bytes& bytes) { write ("seed-" + std::to_string (next++), bytes); }
+
+        void write (const std::string& name, const Bytes& bytes)
         {
-            const auto path = folder / ("seed-" + std::to_string (next++));
+            const auto path = folder / name;
             std::ofstream file (path, std::ios::binary);
             file.write (reinterpret_cast<const char*> (bytes.data()), static_cast<std::streamsize> (bytes.size()));
             if (!file)
@@ -95,11 +97,34 @@ namespace
         return states;
     }
 
+    // Documents that once broke the reader, kept as seeds so that every run tries them first.
+    std::vector<std::pair<std::string, Bytes>> foundStates()
+    {
+        const auto binary = [] (const std::string& xml)
+        {
+            juce::MemoryBlock block;
+            juce::MemoryOutputStream out (block, false);
+            out.writeInt (0x21324356); // "VC2!", JUCE's mark of a binary XML document
+            out.writeInt (static_cast<int> (xml.size()));
+            out.write (xml.data(), xml.size());
+            out.flush();
+            return bytesOf (block);
+        };
+        return {
+            {"found-delay-value-nan", binary (R"(<?xml version="1.0" encoding="UTF-8"?><CorvaneState stateVersion="1">)"
+                                              R"(<PARAM id="delay" value="nan"/></CorvaneState>)")},
+            // Lead bytes of two-byte UTF-8 sequences with no continuation bytes after them.
+            {"found-xml-header-invalid-utf8", binary ("<?\xdf\xdf\xdf\xdf\xdf\xdf\xff\xff\xff\xff\xff?>")},
+        };
+    }
+
     void writeProcessorStateSeeds (const std::filesystem::path& root)
     {
         SeedFolder folder (root, "processor_state_fuzzer");
         for (const auto& state : processorStates())
             folder.write (state);
+        for (const auto& [name, state] : foundStates())
+            folder.write (name, state);
     }
 
     // The saved states behind stream scripts: honest, in short reads, cut short, failing.
@@ -113,6 +138,8 @@ namespace
             folder.write (FuzzInputWriter().raw (script).raw (states.front()).written());
         for (const auto& state : states)
             folder.write (FuzzInputWriter().byte (1).byte (0x3f).raw (state).written());
+        for (const auto& [name, state] : foundStates())
+            folder.write (name, FuzzInputWriter().byte (0).raw (state).written());
     }
 
     // Every parameter's texts at its ends, its default and between, each read back, and each
@@ -146,6 +173,13 @@ namespace
                                       .raw (Bytes (text, text + std::strlen (text)))
                                       .written());
             }
+
+            // Texts that are not UTF-8, as a host with another encoding may send; a lone 0xfa
+            // once made the filter's reader run past the end of the text.
+            for (const auto& [name, text] : {std::pair{"found-lead-byte-fa", Bytes{0xfa}},
+                                             std::pair{"lone-lead-bytes", Bytes{'H', 'P', ' ', 0xdf, 0xe2, 0x82}}})
+                folder.write (name + std::string ("-") + std::to_string (index),
+                              FuzzInputWriter().byte (static_cast<uint8_t> (index)).byte (1).raw (text).written());
         }
     }
 
