@@ -19,7 +19,9 @@ namespace claphost
         const uint64_t remaining = self.content.size() - self.position;
         const auto count =
             std::min ({size, remaining, self.limits.maxBytesPerCall, self.limits.failAfterBytes - self.position});
-        std::memcpy (buffer, self.content.data() + self.position, count);
+        // An empty stream's storage may be null, which memcpy must not get even for 0 bytes.
+        if (count > 0)
+            std::memcpy (buffer, self.content.data() + self.position, count);
         self.position += count;
         return static_cast<int64_t> (count);
     }
