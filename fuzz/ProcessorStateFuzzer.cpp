@@ -6,6 +6,7 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace
@@ -36,6 +37,12 @@ namespace
         juce::MemoryBlock state;
         processor.getStateInformation (state);
         return state;
+    }
+
+    juce::String documentText (const juce::MemoryBlock& state)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+        return xml != nullptr ? xml->toString() : juce::String ("(no XML)");
     }
 
     // A fresh processor's state: what any refused document must leave behind.
@@ -81,6 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                  "a saved state is accepted");
     reloaded.setStateInformation (firstSave.getData(), static_cast<int> (firstSave.getSize()));
     requireParametersInRange (reloaded);
-    fuzzRequire (savedState (reloaded) == firstSave, "an accepted document saves, loads and saves again unchanged");
+    const auto secondSave = savedState (reloaded);
+    if (secondSave != firstSave)
+    {
+        // The two documents are what a developer needs to see; the input alone hides them.
+        std::fprintf (stderr, "first save:\n%s\nsecond save:\n%s\n", documentText (firstSave).toRawUTF8(),
+                      documentText (secondSave).toRawUTF8());
+        fuzzRequire (false, "an accepted document saves, loads and saves again unchanged");
+    }
     return 0;
 }

@@ -115,6 +115,12 @@ namespace
                                               R"(<PARAM id="delay" value="nan"/></CorvaneState>)")},
             // Lead bytes of two-byte UTF-8 sequences with no continuation bytes after them.
             {"found-xml-header-invalid-utf8", binary ("<?\xdf\xdf\xdf\xdf\xdf\xdf\xff\xff\xff\xff\xff?>")},
+            // Lead bytes of three-byte sequences inside a processing instruction: JUCE's reader never returns.
+            {"found-instruction-invalid-utf8-hangs", binary ("<C><?\xe6\xe6\xe6\xe6\xe6?>")},
+            // An id given twice, the first with its value attribute twice: the second save differs
+            // from the first.
+            {"found-duplicate-id-and-value",
+             binary (R"(<CorvaneState><PARAM id="delay" value="x" value="0.25"/><PARAM id="delay"/></CorvaneState>)")},
         };
     }
 
