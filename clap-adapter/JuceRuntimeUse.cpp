@@ -3,7 +3,6 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 
 namespace clap_adapter
@@ -14,21 +13,24 @@ namespace clap_adapter
         std::mutex usersMutex;
         int users = 0;
 
-        // A host that keeps the library in a static object may call deinit from its
-        // static destructors, after JUCE's own singletons in this library are gone.
-        // Shutting JUCE down then would touch destroyed objects; the process is ending
-        // anyway, so it is skipped.
+        // A host that keeps the library in a static object may destroy its last
+        // instance from its static destructors, after JUCE's own singletons in this
+        // library are gone. Shutting JUCE down then would touch destroyed objects; the
+        // process is ending anyway, so it is skipped.
         std::atomic<bool> processIsExiting{false};
 
-        void noteProcessExit() { processIsExiting = true; }
-
-        // Registered once JUCE is up, so at exit it runs before JUCE's singletons are
-        // destroyed, and before any host static destructor that was constructed
-        // before the library was first used.
-        void watchForProcessExit()
+        // Made once JUCE is up, so at exit its destructor runs before JUCE's singletons
+        // are destroyed, and before any host static destructor that was constructed
+        // before the library was first used. A static object rather than std::atexit:
+        // its destructor is tied to this library and also runs if the library is
+        // unloaded first, where an atexit handler could be left pointing into unloaded
+        // code (sanitizer runtimes keep atexit handlers in a list of their own).
+        struct ProcessExitWatch
         {
-            [[maybe_unused]] static const bool registered = std::atexit (noteProcessExit) == 0;
-        }
+            ~ProcessExitWatch() { processIsExiting = true; }
+        };
+
+        void watchForProcessExit() { [[maybe_unused]] static const ProcessExitWatch watch; }
     } // namespace
 
     JuceRuntimeUse::JuceRuntimeUse()
