@@ -41,7 +41,7 @@ for target in "${targets[@]}"; do
     echo "== $target: ${seconds} s"
     start=$(date +%s%N)
     status=0
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "${inputs[@]}" >"$log" 2>&1 || status=$?
     wall_ms=$((($(date +%s%N) - start) / 1000000))
 
