@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan), and the tests in which two threads meet, built with ThreadSanitizer
+# (build-tsan). Any sanitizer report fails the run. Expects the packages of
+# tools/install-build-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+cmake -S . -B build-asan -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake --build build-asan --parallel "$(nproc)"
+ctest --test-dir build-asan --output-on-failure
+
+# Only the programs whose tests run two threads at once are built here.
+cmake -S . -B build-tsan -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake --build build-tsan --parallel "$(nproc)" --target clap_threaded_tests clap_plugin_tests clap_gui_tests editor_tests
+ctest --test-dir build-tsan --output-on-failure \
+    -R '^clap\.(ThreadedUse\.|StateRobustness\.LoadingWhileTheAudioThreadProcessesIsSafe|ValidatorChecks\.TwoInstancesOnTwoThreadsShareNothing|Gui\.EditorComesAndGoesWhileAudioRuns)|^editor\.ControlsTest\.AKnobFollowsAParameterSetOnAnotherThreadWithinOneTick'
