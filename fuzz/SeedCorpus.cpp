@@ -117,6 +117,11 @@ namespace
             {"found-xml-header-invalid-utf8", binary ("<?\xdf\xdf\xdf\xdf\xdf\xdf\xff\xff\xff\xff\xff?>")},
             // Lead bytes of three-byte sequences inside a processing instruction: JUCE's reader never returns.
             {"found-instruction-invalid-utf8-hangs", binary ("<C><?\xe6\xe6\xe6\xe6\xe6?>")},
+            // Plain ASCII on which JUCE's reader runs for minutes, or for ever.
+            {"found-ascii-document-hangs",
+             binary ("  <?xml versiing=\"UTF~-3\"?> <CorvaneState stateVersion=\"1\">PA<Ri=dAM \"delay\" "
+                     "value=\"1.0<f[CDATA[PAR:MVC2!     0 id=\"delayTim <?xml versiin" +
+                     std::string (25, '\f') + "g=\"UTF-8\"?> Stve \"alu  `@   ate")},
             // An id given twice, the first with its value attribute twice: the second save differs
             // from the first.
             {"found-duplicate-id-and-value",

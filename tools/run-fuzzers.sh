@@ -26,6 +26,9 @@ seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
 "$build/fuzz/corvane-fuzz-seeds" "$seeds"
 
+# UBSan names only the line of a report unless asked for the stack that led there.
+export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
 failed=()
 summary=()
 for target in "${targets[@]}"; do
