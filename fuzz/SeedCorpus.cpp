@@ -254,6 +254,13 @@ namespace
         mono.raw (Bytes (256, 0x55));
         block (mono, 4, 256, 1);
         folder.write (mono.written());
+
+        // Activated at 1 Hz (the eighth of the script's rates): the reverb's shortest filters get
+        // no samples at all and the first block reads past them.
+        FuzzInputWriter slowest;
+        slowest.byte (activate).byte (7).byte (32).byte (startProcessing);
+        block (slowest, 4, 64, 1);
+        folder.write ("found-activate-at-1-hz", slowest.written());
     }
 } // namespace
 
