@@ -74,7 +74,12 @@ namespace clap_adapter
     //==============================================================================
     bool ClapPlugin::activate (double sampleRate, uint32_t maxFrames)
     {
-        const auto validRate = std::isfinite (sampleRate) && sampleRate > 0.0;
+        // JUCE's own DSP sizes its buffers from the rate (its reverb reads outside them
+        // below about 200 Hz, and its sizes overflow an int above 1.3 MHz): rates outside
+        // what audio hardware offers are refused rather than passed on.
+        constexpr double lowestSampleRate = 1000.0, highestSampleRate = 1.0e6;
+        const auto validRate =
+            std::isfinite (sampleRate) && sampleRate >= lowestSampleRate && sampleRate <= highestSampleRate;
         const auto validFrames = maxFrames > 0 && maxFrames <= static_cast<uint32_t> (std::numeric_limits<int>::max());
         if (active.load() || parameterEvents == nullptr || !validRate || !validFrames)
             return false;

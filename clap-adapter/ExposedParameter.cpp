@@ -78,7 +78,8 @@ namespace clap_adapter
 
     bool ExposedParameter::textToValue (const char* display, double& exposedValue) const
     {
-        if (display == nullptr)
+        // CLAP texts are UTF-8; JUCE's string functions read past the end of anything else.
+        if (display == nullptr || !juce::CharPointer_UTF8::isValidString (display, std::numeric_limits<int>::max()))
             return false;
 
         const auto normalised = source->getValueForText (juce::String::fromUTF8 (display));

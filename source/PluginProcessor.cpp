@@ -144,6 +144,7 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         auto state = juce::ValueTree::fromXml (*xml);
         StateDocumentGuards::readNaNValuesAsZero (state);
+        StateDocumentGuards::dropRepeatedIds (state);
         parameters.replaceState (state);
     }
 }
@@ -155,7 +156,7 @@ bool CorvaneProcessor::acceptsStateDocument (const void* data, int sizeInBytes) 
 
 std::unique_ptr<juce::XmlElement> CorvaneProcessor::readStateDocument (const void* data, int sizeInBytes) const
 {
-    if (data == nullptr || sizeInBytes <= 0 || !StateDocumentGuards::nestsShallowly (data, sizeInBytes))
+    if (data == nullptr || sizeInBytes <= 0 || !StateDocumentGuards::documentIsSafeToRead (data, sizeInBytes))
         return nullptr;
 
     auto xml = getXmlFromBinary (data, sizeInBytes);

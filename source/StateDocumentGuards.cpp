@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace StateDocumentGuards
@@ -19,34 +20,45 @@ namespace StateDocumentGuards
         }
     } // namespace
 
-    bool nestsShallowly (const void* data, int sizeInBytes)
+    bool textIsSafeToRead (const char* text, int length)
     {
-        const auto* text = static_cast<const char*> (data);
+        if (!juce::CharPointer_UTF8::isValidString (text, length))
+            return false;
+
         int depth = 0;
-        for (int i = 0; i < sizeInBytes; ++i)
+        for (int i = 0; i < length; ++i)
         {
-            if (text[i] != '<' || i + 1 >= sizeInBytes)
+            if (text[i] != '<' || i + 1 >= length)
                 continue;
+
+            const auto startsWith = [&] (const char* prefix)
+            {
+                const auto prefixLength = static_cast<int> (std::strlen (prefix));
+                return i + prefixLength <= length &&
+                       std::memcmp (text + i, prefix, static_cast<size_t> (prefixLength)) == 0;
+            };
 
             const auto next = text[i + 1];
             if (next == '/')
             {
                 depth = std::max (0, depth - 1);
-                i = skipPast (text, sizeInBytes, i, ">") - 1;
+                i = skipPast (text, length, i, ">") - 1;
             }
-            else if (std::strncmp (text + i, "<!--", static_cast<size_t> (std::min (4, sizeInBytes - i))) == 0)
-                i = skipPast (text, sizeInBytes, i, "-->") - 1;
-            else if (std::strncmp (text + i, "<![CDATA[", static_cast<size_t> (std::min (9, sizeInBytes - i))) == 0)
-                i = skipPast (text, sizeInBytes, i, "]]>") - 1;
+            else if (startsWith ("<!--"))
+                i = skipPast (text, length, i, "-->") - 1;
+            else if (startsWith ("<![CDATA["))
+                i = skipPast (text, length, i, "]]>") - 1;
+            else if (next == '?' && depth > 0)
+                return false;
             else if (next == '?' || next == '!')
-                i = skipPast (text, sizeInBytes, i, ">") - 1;
+                i = skipPast (text, length, i, ">") - 1;
             else
             {
                 // An opening tag: to its '>', over quoted attribute values, which may
                 // hold '>' and "/>". Only a tag not closed by "/>" nests.
                 auto j = i + 1;
                 char quote = 0;
-                for (; j < sizeInBytes; ++j)
+                for (; j < length; ++j)
                 {
                     if (quote != 0)
                         quote = text[j] == quote ? 0 : quote;
@@ -55,7 +67,7 @@ namespace StateDocumentGuards
                     else if (text[j] == '>')
                         break;
                 }
-                const auto selfClosing = j < sizeInBytes && text[j - 1] == '/';
+                const auto selfClosing = j < length && text[j - 1] == '/';
                 if (!selfClosing && ++depth > deepestNesting)
                     return false;
                 i = j;
@@ -64,11 +76,51 @@ namespace StateDocumentGuards
         return true;
     }
 
+    bool documentIsSafeToRead (const void* data, int sizeInBytes)
+    {
+        // The envelope: "VC2!", the text's length as a little-endian 32-bit number, the
+        // text. JUCE reads at most the bytes that are there.
+        constexpr int headerBytes = 8;
+        if (data == nullptr || sizeInBytes <= headerBytes)
+            return true;
+
+        const auto* bytes = static_cast<const uint8_t*> (data);
+        const auto declared = static_cast<int32_t> (bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) |
+                                                    (static_cast<uint32_t> (bytes[7]) << 24));
+        const auto length = std::min (std::max (declared, 0), sizeInBytes - headerBytes);
+        const auto* text = reinterpret_cast<const char*> (bytes + headerBytes);
+        return textIsSafeToRead (text, static_cast<int> (std::find (text, text + length, '\0') - text));
+    }
+
     void readNaNValuesAsZero (juce::ValueTree& state)
     {
         static const juce::Identifier value{"value"};
         for (auto child : state)
             if (child.hasProperty (value) && std::isnan (static_cast<double> (child.getProperty (value))))
                 child.setProperty (value, 0.0, nullptr);
+    }
+
+    void dropRepeatedIds (juce::ValueTree& state)
+    {
+        static const juce::Identifier id{"id"};
+        juce::StringArray seen;
+        for (auto index = 0; index < state.getNumChildren();)
+        {
+            const auto child = state.getChild (index);
+            if (!child.hasProperty (id))
+            {
+                ++index;
+                continue;
+            }
+
+            const auto childId = child.getProperty (id).toString();
+            if (seen.contains (childId))
+                state.removeChild (index, nullptr);
+            else
+            {
+                seen.add (childId);
+                ++index;
+            }
+        }
     }
 } // namespace StateDocumentGuards

@@ -11,11 +11,23 @@ namespace StateDocumentGuards
     // anything deeper than this is no document of ours.
     constexpr int deepestNesting = 64;
 
-    // Whether the XML text in these bytes nests no deeper than deepestNesting. Counts
-    // conservatively: text it can't make sense of may count as deeper, never shallower.
-    bool nestsShallowly (const void* data, int sizeInBytes);
+    // Whether JUCE's XML reader can safely be given this XML text. It can't when the
+    // text is not valid UTF-8 (it reads past the end), nests deeper than deepestNesting
+    // (stack overflow), or holds a processing instruction ("<?...?>") inside an element
+    // followed by text, on which it loops for ever. Our documents hold none of these;
+    // the scan counts conservatively: text it can't make sense of may be refused,
+    // never let through.
+    bool textIsSafeToRead (const char* text, int length);
+
+    // The same for a saved-state block: the XML text inside the binary envelope.
+    bool documentIsSafeToRead (const void* data, int sizeInBytes);
 
     // A "value" that reads as NaN ("nan") would pass through the range limits into a
     // parameter and on into the audio: it is read as a text without a number, 0.
     void readNaNValuesAsZero (juce::ValueTree& state);
+
+    // The parameters use the first child with their id; a later child with the same id
+    // is dropped, or it would sit in the tree unconnected and the next save would not
+    // reproduce the document it came from.
+    void dropRepeatedIds (juce::ValueTree& state);
 } // namespace StateDocumentGuards

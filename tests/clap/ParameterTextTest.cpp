@@ -202,3 +202,16 @@ TEST (ParameterText, EveryShownTextReadsBackToItself)
         EXPECT_EQ (mismatches, 0) << "parameter 0x" << std::hex << row.id;
     }
 }
+
+// CLAP texts are UTF-8; anything else is refused rather than read past its end.
+TEST (ParameterText, TextThatIsNotUtf8IsRefused)
+{
+    const auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+    const claphost::PluginParams params (*plugin);
+
+    for (const auto id : ParamId::all)
+        for (const std::string text : {"\xFA", "HP \xC3", "0.5\xFF"})
+            EXPECT_FALSE (params.textToValue (id, text).has_value())
+                << "parameter 0x" << std::hex << id << " took a text that is not UTF-8";
+}

@@ -61,6 +61,40 @@ TEST (Process, BeforeActivationIsAnError)
     EXPECT_EQ (plugin->process (block, blockSize), CLAP_PROCESS_ERROR);
 }
 
+// Hosts pass any double; JUCE's own DSP can't size itself for rates far outside what
+// audio hardware offers (its reverb reads outside its buffers below about 200 Hz).
+TEST (Process, ActivationTakesAudioRatesAndRefusesTheRest)
+{
+    struct Case
+    {
+        double sampleRate;
+        uint32_t maxFrames;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1000.0, 512, true},   {8000.0, 512, true},         {11025.0, 512, true},   {384000.0, 512, true},
+        {768000.0, 512, true}, {1.0e6, 512, true},          {48000.0, 1, true},     {999.0, 512, false},
+        {195.0, 512, false},   {1.0, 512, false},           {0.0, 512, false},      {-48000.0, 512, false},
+        {2.0e6, 512, false},   {std::nan (""), 512, false}, {HUGE_VAL, 512, false}, {48000.0, 0, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto plugin = CorvaneHost::create();
+        ASSERT_NE (plugin, nullptr);
+        EXPECT_EQ (plugin->activate (c.sampleRate, 1, c.maxFrames), c.accepted)
+            << c.sampleRate << " Hz, " << c.maxFrames << " frames at most";
+        if (!c.accepted)
+            continue;
+
+        ASSERT_TRUE (plugin->startProcessing());
+        ProcessBlock block (2, c.maxFrames);
+        std::fill_n (block.input (0), c.maxFrames, 0.5f);
+        std::fill_n (block.input (1), c.maxFrames, -0.5f);
+        EXPECT_EQ (plugin->process (block, c.maxFrames), CLAP_PROCESS_CONTINUE) << c.sampleRate << " Hz";
+    }
+}
+
 TEST (Process, MissingBuffersAreAnErrorAndDoNoHarm)
 {
     struct Case

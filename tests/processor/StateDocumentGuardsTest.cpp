@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -19,13 +20,14 @@ namespace
     {
         const char* what;
         std::string text;
-        bool shallow;
+        bool safe;
     };
 } // namespace
 
-// The nesting count must never come out shallower than JUCE's parser will recurse: a
-// document that hides its depth from the count would crash the host's thread.
-TEST (StateDocumentGuards, CountsNestingAsDeepAsTheParserWillRecurse)
+// What JUCE's XML reader can't take must never get through: a document that hides its
+// depth would crash the host's thread, one with a processing instruction inside an
+// element would hang it, one that is not UTF-8 would be read past its end.
+TEST (StateDocumentGuards, RefusesWhatJucesReaderCantTake)
 {
     constexpr auto limit = StateDocumentGuards::deepestNesting;
     const NestingCase cases[] = {
@@ -40,10 +42,14 @@ TEST (StateDocumentGuards, CountsNestingAsDeepAsTheParserWillRecurse)
         {"tags inside a comment", "<a><!--" + repeated ("<a>", 1000) + "--></a>", true},
         {"tags inside CDATA", "<a><![CDATA[" + repeated ("<a>", 1000) + "]]></a>", true},
         {"a truncated comment", "<a><!--" + repeated ("<a>", 1000), true},
+        {"the XML declaration", R"(<?xml version="1.0" encoding="UTF-8"?> <a/>)", true},
+        {"a processing instruction inside an element", R"(<?a?><e n=""><?b?>S)", false},
+        {"not UTF-8", "<a>\xDF\xDF\xFF</a>", false},
+        {"UTF-8 beyond ASCII", "<a>\xC3\xA9\xE2\x82\xAC</a>", true},
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (StateDocumentGuards::nestsShallowly (c.text.data(), static_cast<int> (c.text.size())), c.shallow)
+        EXPECT_EQ (StateDocumentGuards::textIsSafeToRead (c.text.data(), static_cast<int> (c.text.size())), c.safe)
             << c.what;
 }
 
@@ -68,4 +74,25 @@ TEST (StateDocumentGuards, ReadsNaNValuesAsZeroAndLeavesNumbersAlone)
         EXPECT_EQ (static_cast<double> (state.getChild (0).getProperty ("value")), c.value)
             << "value \"" << c.text << "\"";
     }
+}
+
+TEST (StateDocumentGuards, KeepsTheFirstChildOfEachIdOnly)
+{
+    juce::ValueTree state ("CorvaneState");
+    for (const auto& [id, value] : {std::pair{"delay", 0.25}, {"reverb", 0.5}, {"delay", 0.75}, {"delay", 1.0}})
+    {
+        juce::ValueTree param ("PARAM");
+        param.setProperty ("id", id, nullptr);
+        param.setProperty ("value", value, nullptr);
+        state.appendChild (param, nullptr);
+    }
+    state.appendChild (juce::ValueTree ("Extra"), nullptr);
+
+    StateDocumentGuards::dropRepeatedIds (state);
+
+    ASSERT_EQ (state.getNumChildren(), 3);
+    EXPECT_EQ (state.getChild (0).getProperty ("id").toString(), "delay");
+    EXPECT_EQ (static_cast<double> (state.getChild (0).getProperty ("value")), 0.25);
+    EXPECT_EQ (state.getChild (1).getProperty ("id").toString(), "reverb");
+    EXPECT_EQ (state.getChild (2).getType().toString(), "Extra") << "children without an id stay";
 }
