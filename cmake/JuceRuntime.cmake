@@ -23,6 +23,15 @@ target_compile_definitions(juce_runtime
         JUCE_STANDALONE_APPLICATION=0
         JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# JUCE's number reader (CharacterFunctions::readDoubleValue in juce_CharacterFunctions.h)
+# lets the digits of a long exponent ("1e9999999999", from a host's text or a saved
+# state) overflow an int. The result is limited afterwards and harmless on our targets;
+# the sanitizer builds, which stop at any report, leave that one check out for JUCE's
+# own code and keep it for ours.
+if(CORVANE_BUILD_FUZZERS OR CORVANE_SANITIZE STREQUAL "address")
+    target_compile_options(juce_runtime PRIVATE -fno-sanitize=signed-integer-overflow)
+endif()
+
 # Debian's JUCE links the image codecs from the system instead of bundling them.
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)

@@ -21,14 +21,14 @@ juce::Font Theme::mono (float size, bool bold)
 void Theme::strokeGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width,
                         juce::PathStrokeType::EndCapStyle cap)
 {
-    const auto stroke = [&] (juce::Colour c, float thickness)
+    const auto strokeIn = [&] (juce::Colour c, float thickness)
     {
         g.setColour (c);
         g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, cap));
     };
-    stroke (colour.withAlpha ((juce::uint8)0x12), 5.0f * width);
-    stroke (colour.withAlpha ((juce::uint8)0x29), 2.6f * width);
-    stroke (colour, width);
+    strokeIn (colour.withAlpha ((juce::uint8)0x12), 5.0f * width);
+    strokeIn (colour.withAlpha ((juce::uint8)0x29), 2.6f * width);
+    strokeIn (colour, width);
 }
 
 namespace
