@@ -160,7 +160,8 @@ std::unique_ptr<juce::XmlElement> CorvaneProcessor::readStateDocument (const voi
         return nullptr;
 
     auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || !xml->hasTagName (parameters.state.getType()))
+    if (xml == nullptr || !xml->hasTagName (parameters.state.getType()) ||
+        !StateDocumentGuards::attributesAreUnique (*xml))
         return nullptr;
     return xml;
 }

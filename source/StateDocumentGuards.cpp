@@ -25,53 +25,22 @@ namespace StateDocumentGuards
         if (!juce::CharPointer_UTF8::isValidString (text, length))
             return false;
 
-        int depth = 0;
-        for (int i = 0; i < length; ++i)
+        auto start = 0;
+        while (start < length && juce::CharacterFunctions::isWhitespace (text[start]))
+            ++start;
+        if (start + 1 < length && text[start] == '<' && text[start + 1] == '?')
+            start = skipPast (text, length, start, "?>");
+
+        auto elements = 0;
+        for (auto i = start; i + 1 < length; ++i)
         {
-            if (text[i] != '<' || i + 1 >= length)
+            if (text[i] != '<')
                 continue;
-
-            const auto startsWith = [&] (const char* prefix)
-            {
-                const auto prefixLength = static_cast<int> (std::strlen (prefix));
-                return i + prefixLength <= length &&
-                       std::memcmp (text + i, prefix, static_cast<size_t> (prefixLength)) == 0;
-            };
-
             const auto next = text[i + 1];
-            if (next == '/')
-            {
-                depth = std::max (0, depth - 1);
-                i = skipPast (text, length, i, ">") - 1;
-            }
-            else if (startsWith ("<!--"))
-                i = skipPast (text, length, i, "-->") - 1;
-            else if (startsWith ("<![CDATA["))
-                i = skipPast (text, length, i, "]]>") - 1;
-            else if (next == '?' && depth > 0)
+            if (next == '?')
                 return false;
-            else if (next == '?' || next == '!')
-                i = skipPast (text, length, i, ">") - 1;
-            else
-            {
-                // An opening tag: to its '>', over quoted attribute values, which may
-                // hold '>' and "/>". Only a tag not closed by "/>" nests.
-                auto j = i + 1;
-                char quote = 0;
-                for (; j < length; ++j)
-                {
-                    if (quote != 0)
-                        quote = text[j] == quote ? 0 : quote;
-                    else if (text[j] == '"' || text[j] == '\'')
-                        quote = text[j];
-                    else if (text[j] == '>')
-                        break;
-                }
-                const auto selfClosing = j < length && text[j - 1] == '/';
-                if (!selfClosing && ++depth > deepestNesting)
-                    return false;
-                i = j;
-            }
+            if (next != '/' && next != '!' && ++elements > mostElements)
+                return false;
         }
         return true;
     }
@@ -90,6 +59,22 @@ namespace StateDocumentGuards
         const auto length = std::min (std::max (declared, 0), sizeInBytes - headerBytes);
         const auto* text = reinterpret_cast<const char*> (bytes + headerBytes);
         return textIsSafeToRead (text, static_cast<int> (std::find (text, text + length, '\0') - text));
+    }
+
+    bool attributesAreUnique (const juce::XmlElement& element)
+    {
+        juce::StringArray names;
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+        {
+            if (names.contains (element.getAttributeName (i)))
+                return false;
+            names.add (element.getAttributeName (i));
+        }
+
+        for (const auto* child : element.getChildIterator())
+            if (!attributesAreUnique (*child))
+                return false;
+        return true;
     }
 
     void readNaNValuesAsZero (juce::ValueTree& state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
 // Checks on a saved-state document before and after JUCE reads it: what JUCE's reader
@@ -7,20 +8,25 @@
 namespace StateDocumentGuards
 {
     // JUCE's XML parser recurses once per nesting level, so a few tens of thousands of
-    // levels overflow the stack of the host's thread. Our document nests two levels;
-    // anything deeper than this is no document of ours.
-    constexpr int deepestNesting = 64;
+    // levels overflow the stack of the host's thread. Nesting can't exceed the number of
+    // elements, which is easy to count without parsing: our document has seven.
+    constexpr int mostElements = 256;
 
     // Whether JUCE's XML reader can safely be given this XML text. It can't when the
-    // text is not valid UTF-8 (it reads past the end), nests deeper than deepestNesting
-    // (stack overflow), or holds a processing instruction ("<?...?>") inside an element
-    // followed by text, on which it loops for ever. Our documents hold none of these;
-    // the scan counts conservatively: text it can't make sense of may be refused,
-    // never let through.
+    // text is not valid UTF-8 (it reads past the end), has elements enough to nest deep
+    // (stack overflow), or holds a processing instruction ("<?...?>") other than the
+    // leading XML declaration, on which it can loop for ever. Counted without parsing,
+    // so that no way of writing a document can hide anything from the count: text that
+    // merely looks like an element counts as one.
     bool textIsSafeToRead (const char* text, int length);
 
     // The same for a saved-state block: the XML text inside the binary envelope.
     bool documentIsSafeToRead (const void* data, int sizeInBytes);
+
+    // XML allows an attribute once per element; JUCE's reader takes a repeated one, and
+    // its value tree then holds the name twice and saves something else than it read.
+    // Such a document is not well-formed XML and is refused like any other.
+    bool attributesAreUnique (const juce::XmlElement& element);
 
     // A "value" that reads as NaN ("nan") would pass through the range limits into a
     // parameter and on into the audio: it is read as a text without a number, 0.

@@ -24,26 +24,23 @@ namespace
     };
 } // namespace
 
-// What JUCE's XML reader can't take must never get through: a document that hides its
-// depth would crash the host's thread, one with a processing instruction inside an
-// element would hang it, one that is not UTF-8 would be read past its end.
+// What JUCE's XML reader can't take must never get through: a document deep enough
+// would crash the host's thread, one with a processing instruction after its start
+// would hang it, one that is not UTF-8 would be read past its end.
 TEST (StateDocumentGuards, RefusesWhatJucesReaderCantTake)
 {
-    constexpr auto limit = StateDocumentGuards::deepestNesting;
+    constexpr auto most = StateDocumentGuards::mostElements;
     const NestingCase cases[] = {
-        {"our own document", R"(<?xml version="1.0"?> <CorvaneState><PARAM id="delay" value="0.0"/></CorvaneState>)",
+        {"our own document",
+         R"(<?xml version="1.0" encoding="UTF-8"?> <CorvaneState><PARAM id="delay" value="0.0"/></CorvaneState>)",
          true},
-        {"nested to the limit", repeated ("<a>", limit) + repeated ("</a>", limit), true},
-        {"one level deeper", repeated ("<a>", limit + 1) + repeated ("</a>", limit + 1), false},
-        {"unclosed levels", repeated ("<a>", limit + 1), false},
-        {"many siblings", repeated ("<a></a><b/>", 1000), true},
-        {"\"/>\" inside an attribute value", repeated (R"(<a x="/>">)", limit + 1), false},
-        {"'>' inside an attribute value", repeated ("<a x='>'>", limit + 1), false},
-        {"tags inside a comment", "<a><!--" + repeated ("<a>", 1000) + "--></a>", true},
-        {"tags inside CDATA", "<a><![CDATA[" + repeated ("<a>", 1000) + "]]></a>", true},
-        {"a truncated comment", "<a><!--" + repeated ("<a>", 1000), true},
-        {"the XML declaration", R"(<?xml version="1.0" encoding="UTF-8"?> <a/>)", true},
+        {"as many elements as allowed", repeated ("<a>", most) + repeated ("</a>", most), true},
+        {"one element more", repeated ("<a>", most + 1) + repeated ("</a>", most + 1), false},
+        {"as many siblings", repeated ("<a/>", most + 1), false},
+        {"elements hidden in attribute values", repeated (R"(<a x="</z>">)", most + 1), false},
+        {"elements hidden in a comment", "<a><!--" + repeated ("<a>", most + 1) + "--></a>", false},
         {"a processing instruction inside an element", R"(<?a?><e n=""><?b?>S)", false},
+        {"a processing instruction after the declaration", R"(<?xml version="1.0"?><?b?><a/>)", false},
         {"not UTF-8", "<a>\xDF\xDF\xFF</a>", false},
         {"UTF-8 beyond ASCII", "<a>\xC3\xA9\xE2\x82\xAC</a>", true},
     };
@@ -95,4 +92,20 @@ TEST (StateDocumentGuards, KeepsTheFirstChildOfEachIdOnly)
     EXPECT_EQ (static_cast<double> (state.getChild (0).getProperty ("value")), 0.25);
     EXPECT_EQ (state.getChild (1).getProperty ("id").toString(), "reverb");
     EXPECT_EQ (state.getChild (2).getType().toString(), "Extra") << "children without an id stay";
+}
+
+TEST (StateDocumentGuards, RefusesAnAttributeGivenTwiceAnywhere)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {R"(<CorvaneState a="1"><PARAM id="delay" value="0.5"/></CorvaneState>)", true},
+        {R"(<CorvaneState a="1" a="2"/>)", false},
+        {R"(<CorvaneState><PARAM id="delay" value="x" value="1.25"/></CorvaneState>)", false},
+        {R"(<CorvaneState><Extra><Deeper b="1" b="1"/></Extra></CorvaneState>)", false},
+    };
+    for (const auto& [text, unique] : cases)
+    {
+        const auto xml = juce::parseXML (juce::String (text));
+        ASSERT_NE (xml, nullptr) << text;
+        EXPECT_EQ (StateDocumentGuards::attributesAreUnique (*xml), unique) << text;
+    }
 }
