@@ -1,6 +1,9 @@
 #include "ExposedParameter.h"
 
+#include <StrictUtf8.h>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace clap_adapter
@@ -79,7 +82,7 @@ namespace clap_adapter
     bool ExposedParameter::textToValue (const char* display, double& exposedValue) const
     {
         // CLAP texts are UTF-8; JUCE's string functions read past the end of anything else.
-        if (display == nullptr || !juce::CharPointer_UTF8::isValidString (display, std::numeric_limits<int>::max()))
+        if (display == nullptr || !isStrictUtf8 (display, std::strlen (display)))
             return false;
 
         const auto normalised = source->getValueForText (juce::String::fromUTF8 (display));

@@ -1,5 +1,7 @@
 #include "StateDocumentGuards.h"
 
+#include <StrictUtf8.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,7 +24,7 @@ namespace StateDocumentGuards
 
     bool textIsSafeToRead (const char* text, int length)
     {
-        if (!juce::CharPointer_UTF8::isValidString (text, length))
+        if (!clap_adapter::isStrictUtf8 (text, static_cast<size_t> (length)))
             return false;
 
         auto start = 0;

@@ -42,7 +42,11 @@ TEST (StateDocumentGuards, RefusesWhatJucesReaderCantTake)
         {"a processing instruction inside an element", R"(<?a?><e n=""><?b?>S)", false},
         {"a processing instruction after the declaration", R"(<?xml version="1.0"?><?b?><a/>)", false},
         {"not UTF-8", "<a>\xDF\xDF\xFF</a>", false},
-        {"UTF-8 beyond ASCII", "<a>\xC3\xA9\xE2\x82\xAC</a>", true},
+        {"UTF-8 beyond ASCII", "<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5</a>", true},
+        {"an overlong form", "<a>\xC0\xAF</a>", false},
+        {"a surrogate", "<a>\xED\xA0\x80</a>", false},
+        {"beyond U+10FFFF", "<a>\xF4\x90\x80\x80</a>", false},
+        {"a sequence cut short", "<a>\xE2\x82", false},
     };
 
     for (const auto& c : cases)
