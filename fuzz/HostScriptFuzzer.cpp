@@ -3,11 +3,12 @@
 // transports of any tempo, blocks of any length in shared or separate buffers. Whatever the
 // script, every sample the plug-in hands back is finite.
 //
-// Input: a sequence of steps, each a byte choosing the Step and then the step's own bytes
-// (see each function below).
+// Input: a sequence of steps, each a byte choosing the step (HostScriptSteps.h) and then the
+// step's own bytes (see each function below).
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "HostScriptSteps.h"
 #include "InProcessCorvane.h"
 #include "ScriptEventList.h"
 
@@ -29,23 +30,6 @@
 
 namespace
 {
-    enum class Step : uint8_t
-    {
-        activate,
-        deactivate,
-        startProcessing,
-        stopProcessing,
-        reset,
-        configurePorts,
-        addEvent,
-        setTransport,
-        process,
-        flush,
-        saveAndLoad,
-        mainThreadCallback,
-        count
-    };
-
     // Block storage: long enough for calls beyond any activated maximum used here, which the
     // adapter must take in pieces.
     constexpr uint32_t blockCapacity = 8192;
@@ -92,46 +76,46 @@ namespace
         void run (FuzzInput& input)
         {
             while (!input.exhausted())
-                switch (static_cast<Step> (input.byte() % static_cast<uint8_t> (Step::count)))
+                switch (input.byte() % HostScriptStep::count)
                 {
-                    case Step::activate:
+                    case HostScriptStep::activate:
                         activate (input);
                         break;
-                    case Step::deactivate:
+                    case HostScriptStep::deactivate:
                         plugin->deactivate (plugin);
                         break;
-                    case Step::startProcessing:
+                    case HostScriptStep::startProcessing:
                         plugin->start_processing (plugin);
                         break;
-                    case Step::stopProcessing:
+                    case HostScriptStep::stopProcessing:
                         plugin->stop_processing (plugin);
                         break;
-                    case Step::reset:
+                    case HostScriptStep::reset:
                         plugin->reset (plugin);
                         break;
-                    case Step::configurePorts:
+                    case HostScriptStep::configurePorts:
                         configurePorts (input);
                         break;
-                    case Step::addEvent:
+                    case HostScriptStep::addEvent:
                         addEvent (input);
                         break;
-                    case Step::setTransport:
+                    case HostScriptStep::setTransport:
                         setTransport (input);
                         break;
-                    case Step::process:
+                    case HostScriptStep::process:
                         process (input);
                         break;
-                    case Step::flush:
+                    case HostScriptStep::flush:
                         flush (input);
                         break;
-                    case Step::saveAndLoad:
+                    case HostScriptStep::saveAndLoad:
                         saveAndLoad (input);
                         break;
-                    case Step::mainThreadCallback:
+                    case HostScriptStep::mainThreadCallback:
                         if (hosted.host().takeCallbackRequest())
                             plugin->on_main_thread (plugin);
                         break;
-                    case Step::count:
+                    case HostScriptStep::count:
                         break;
                 }
         }

@@ -3,6 +3,7 @@
 // <folder>/<fuzzer>/ in the layout each fuzzer reads.
 
 #include "FuzzInput.h"
+#include "HostScriptSteps.h"
 #include "InProcessCorvane.h"
 #include "PluginProcessor.h"
 
@@ -198,21 +199,7 @@ namespace
     // same in place, and a switch to mono between activations.
     void writeHostScriptSeeds (const std::filesystem::path& root)
     {
-        enum : uint8_t
-        {
-            activate,
-            deactivate,
-            startProcessing,
-            stopProcessing,
-            reset,
-            configurePorts,
-            addEvent,
-            setTransport,
-            process,
-            flush,
-            saveAndLoad,
-            mainThreadCallback
-        };
+        using namespace HostScriptStep;
         const auto block = [] (FuzzInputWriter& script, uint8_t layout, uint16_t frames, uint8_t pattern)
         { script.byte (process).byte (layout).u16 (frames).byte (pattern).byte (40); };
         const auto value = [] (FuzzInputWriter& script, uint8_t parameter, double to, uint16_t time)
