@@ -99,7 +99,6 @@ namespace clap_adapter
         }
 
         activeSampleRate = sampleRate;
-        activeMaxFrames = maxFrames;
         active.store (true);
         return true;
     }
@@ -151,9 +150,10 @@ namespace clap_adapter
 
         // A host that sends more frames than it promised at activation still gets them
         // processed, in pieces the processor was prepared for.
-        for (uint32_t first = 0; first < block->frames_count; first += activeMaxFrames)
+        const auto piece = buffers.maxFramesPerBind();
+        for (uint32_t first = 0; first < block->frames_count; first += piece)
         {
-            const auto frames = std::min (activeMaxFrames, block->frames_count - first);
+            const auto frames = std::min (piece, block->frames_count - first);
             auto* audio = buffers.bind (*block, first, frames);
             if (audio == nullptr)
                 return CLAP_PROCESS_ERROR;

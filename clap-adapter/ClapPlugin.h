@@ -89,7 +89,6 @@ namespace clap_adapter
         std::atomic<bool> processing{false};
         // Written before `active` is set, read after it is seen set.
         double activeSampleRate = 0.0;
-        uint32_t activeMaxFrames = 0;
 
         // Made at init, once the parameter table exists; listens to the processor, so
         // it goes first.

@@ -23,6 +23,9 @@ namespace clap_adapter
         // prepared maximum. Null when the host's buffers don't hold the prepared layout.
         juce::AudioBuffer<float>* bind (const clap_process_t& process, uint32_t first, uint32_t frames);
 
+        // The most frames one bind takes: the maximum prepared for.
+        uint32_t maxFramesPerBind() const noexcept { return maxFrames; }
+
     private:
         int mainInputs = 0;
         int mainOutputs = 0;
