@@ -1,22 +1,70 @@
 #!/usr/bin/env bash
-# Installs everything the build, the tests and the benchmarks need on Debian 12.
+# Makes sure the Debian 12 packages a job needs are installed, and installs only those
+# that are missing:
+#
+#   tools/install-build-deps.sh [build] [tests] [fuzzers]     (default: build)
+#
+#   build    building and installing the plug-ins and the programs
+#   tests    the test suite and the benchmarks (needs build too)
+#   fuzzers  the libFuzzer targets (clang and its sanitizer runtimes)
+#
+# Nothing is asked of apt (and no password of sudo) when every package is present, so the
+# scripts that call this run for any user once the packages are in. When some are missing,
+# root installs them; another user goes through sudo; a user who cannot gets the list to
+# hand to an administrator.
 set -euo pipefail
 
-packages=(
+build_packages=(
     cmake make g++ pkg-config ccache
-    juce-modules-source   # JUCE 7 modules and their CMake package
+    juce-modules-source   # JUCE 7: its modules, CMake package and helpers (pulls its own -dev packages)
     dpf-source            # carries the CLAP C headers
-    libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
+    libfreetype-dev libpng-dev libjpeg-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+)
+test_packages=(
     libgtest-dev libbenchmark-dev
-    clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes (tools/run-fuzzers.sh)
-    xvfb xauth fontconfig-config fonts-dejavu-core
+    xvfb xauth                         # the GUI tests run under their own X server
+    fontconfig-config fonts-dejavu-core  # the fonts the editor's pixel tests see
+    lilv-utils                         # lv2info and lv2apply, an LV2 host of someone else's
+)
+fuzzer_packages=(
+    clang libclang-rt-14-dev
 )
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
+jobs=("$@")
+[ ${#jobs[@]} -gt 0 ] || jobs=(build)
+wanted=()
+for job in "${jobs[@]}"; do
+    case "$job" in
+        build) wanted+=("${build_packages[@]}") ;;
+        tests) wanted+=("${test_packages[@]}") ;;
+        fuzzers) wanted+=("${fuzzer_packages[@]}") ;;
+        *) echo "usage: $0 [build] [tests] [fuzzers]" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
 fi
 
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${packages[@]}"
+echo "Installing missing Debian packages: ${missing[*]}" >&2
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+    as_root=(sudo)
+else
+    echo "error: these Debian packages are missing and this user cannot install them: ${missing[*]}" >&2
+    echo "Ask someone with administrator rights to run:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+fi
+
+# sudo drops the caller's environment, so the setting travels through env.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

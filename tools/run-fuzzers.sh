@@ -19,6 +19,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 targets=(processor_state_fuzzer clap_state_stream_fuzzer parameter_text_fuzzer host_script_fuzzer)
 
+"$root/tools/install-build-deps.sh" build tests fuzzers
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCORVANE_BUILD_FUZZERS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel 2 --target fuzzers
 

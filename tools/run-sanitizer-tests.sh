@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan), and the tests in which two threads meet, built with ThreadSanitizer
-# (build-tsan). Any sanitizer report fails the run. Expects the packages of
-# tools/install-build-deps.sh.
+# (build-tsan). Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+tools/install-build-deps.sh build tests
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-build-deps.sh
+tools/install-build-deps.sh build tests
 cmake -S . -B build
 cmake --build build --parallel "$(nproc)"
 ctest --test-dir build --output-on-failure
