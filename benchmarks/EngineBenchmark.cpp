@@ -1,7 +1,14 @@
 // Cost of the whole engine per sample against JUCE's reverb alone on the same
 // buffers, and the engine again after 30 s of silence (decaying tails must not
-// fall into slow denormal arithmetic). A summary at the end gives the ratios.
+// fall into slow denormal arithmetic); then the built plug-in through its
+// clap_entry at small blocks, where the cost of each call shows. A summary at
+// the end gives the ratios.
 #include "PluginProcessor.h"
+
+#include "HostedPlugin.h"
+#include "PluginLibrary.h"
+#include "PluginParams.h"
+#include "ProcessBlock.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -166,6 +173,73 @@ namespace
         countSamples (state, c.blockSize);
     }
 
+    // The built Corvane.clap, loaded once as a host loads it.
+    claphost::PluginLibrary& pluginFile()
+    {
+        static claphost::PluginLibrary library (CORVANE_CLAP_FILE);
+        static const bool initialised = library.init();
+        if (!initialised)
+            std::fprintf (stderr, "clap_entry.init failed for %s\n", CORVANE_CLAP_FILE);
+        return library;
+    }
+
+    // The same settings as prepareEveryStage, sent as a host sends them: normalised,
+    // "delayTime" as its index.
+    void setEveryStage (const claphost::HostedPlugin& plugin)
+    {
+        const auto hostId = [] (const char* id) { return static_cast<clap_id> (juce::String (id).hashCode()); };
+        claphost::InputEventList in;
+        in.addParamValue (0, hostId ("filter"), (-0.4 + 1.0) / 2.0);
+        in.addParamValue (0, hostId ("resonance"), 0.6);
+        in.addParamValue (0, hostId ("delay"), 0.5);
+        in.addParamValue (0, hostId ("delayTime"), 1.0);
+        in.addParamValue (0, hostId ("reverb"), reverbAmount);
+        in.addParamValue (0, hostId ("output"), std::pow ((-3.0 + 24.0) / 30.0, 1.6));
+        claphost::OutputEventList out;
+        claphost::PluginParams (plugin).flush (in, out);
+    }
+
+    // One process() call per block through clap_entry, with a transport as hosts send it:
+    // events, play head, buffer binding and the engine.
+    void throughClapEntry (benchmark::State& state, Configuration c)
+    {
+        auto plugin = claphost::HostedPlugin::create (pluginFile(), "com.halvorn.corvane");
+        if (plugin == nullptr)
+        {
+            state.SkipWithError ("no plug-in instance");
+            return;
+        }
+        setEveryStage (*plugin);
+        if (!plugin->activate (c.sampleRate, 1, static_cast<uint32_t> (c.blockSize)) || !plugin->startProcessing())
+        {
+            state.SkipWithError ("not activated");
+            return;
+        }
+
+        const auto frames = static_cast<uint32_t> (c.blockSize);
+        claphost::ProcessBlock block (2, frames);
+        block.setTempo (120.0);
+        juce::AudioBuffer<float> input (2, c.blockSize);
+        NoiseSource source (2, c.sampleRate);
+        const auto play = [&]
+        {
+            source.fill (input);
+            for (uint32_t channel = 0; channel < 2; ++channel)
+                std::copy_n (input.getReadPointer (static_cast<int> (channel)), frames, block.input (channel));
+            plugin->process (block, frames);
+        };
+
+        for (int i = 0; i < static_cast<int> (c.sampleRate) / c.blockSize; ++i)
+            play();
+        for (auto _ : state)
+        {
+            play();
+            benchmark::DoNotOptimize (block.output (0));
+            benchmark::ClobberMemory();
+        }
+        countSamples (state, c.blockSize);
+    }
+
     // Console output as usual, then per configuration the engine-to-reverb and
     // silence-to-active ratios, from the median and from the fastest of each
     // benchmark's repetitions (on a shared machine the fastest is the one least
@@ -173,8 +247,10 @@ namespace
     class RatioReporter : public benchmark::ConsoleReporter
     {
     public:
-        explicit RatioReporter (std::vector<Configuration> configurationsToSummarise)
-            : configurations (std::move (configurationsToSummarise))
+        RatioReporter (std::vector<Configuration> configurationsToSummarise,
+                       std::vector<Configuration> clapConfigurationsToSummarise)
+            : configurations (std::move (configurationsToSummarise)),
+              clapConfigurations (std::move (clapConfigurationsToSummarise))
         {
         }
 
@@ -210,6 +286,20 @@ namespace
                 std::printf ("%-7s %6d %5d %8.2f %8.2f %14.2f %15.2f %15.2f\n", c.mono ? "mono" : "stereo",
                              (int)c.sampleRate, c.blockSize, active, reverb, active / reverb, silent, silent / active);
             }
+
+            std::printf ("\nthrough clap_entry (%s): one process() call per block, stereo\n", statistic);
+            std::printf ("%6s %5s %8s %8s %12s %15s\n", "rate", "block", "clap", "reverb", "clap/reverb",
+                         "per call / 256");
+            const auto perSample256 = value (Configuration{false, 48000.0, 256}.name ("clap_entry"), pick);
+            for (const auto& c : clapConfigurations)
+            {
+                const auto clap = value (c.name ("clap_entry"), pick);
+                const auto reverb = value (c.name ("reverb_alone"), pick);
+                if (std::isnan (clap))
+                    continue;
+                std::printf ("%6d %5d %8.2f %8.2f %12.2f %15.2f\n", (int)c.sampleRate, c.blockSize, clap, reverb,
+                             clap / reverb, clap / perSample256);
+            }
         }
 
         template <typename Pick> double value (const std::string& name, Pick pick)
@@ -222,6 +312,7 @@ namespace
         }
 
         std::vector<Configuration> configurations;
+        std::vector<Configuration> clapConfigurations;
         std::map<std::string, std::vector<double>> nsPerSample;
     };
 } // namespace
@@ -244,10 +335,21 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (c.name ("engine_after_30s_silence").c_str(), engine, c, true);
     }
 
+    // Players who play live use small blocks; 256 is the reference.
+    std::vector<Configuration> clapConfigurations;
+    for (auto blockSize : {16, 32, 256})
+        clapConfigurations.push_back ({false, 48000.0, blockSize});
+    for (const auto& c : clapConfigurations)
+    {
+        benchmark::RegisterBenchmark (c.name ("clap_entry").c_str(), throughClapEntry, c);
+        if (c.blockSize == 16)
+            benchmark::RegisterBenchmark (c.name ("reverb_alone").c_str(), reverbAlone, c);
+    }
+
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
-    RatioReporter reporter (configurations);
+    RatioReporter reporter (configurations, clapConfigurations);
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
     return 0;
