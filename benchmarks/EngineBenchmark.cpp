@@ -149,9 +149,11 @@ namespace
         countSamples (state, c.blockSize);
     }
 
-    void reverbAlone (benchmark::State& state, Configuration c)
+    // juce::Reverb, the floor the chain used to stand on, or our ReverbStage, which computes
+    // the same; alone on the engine's buffers.
+    template <typename Reverb> void reverbAlone (benchmark::State& state, Configuration c)
     {
-        juce::Reverb reverb;
+        Reverb reverb;
         reverb.setSampleRate (c.sampleRate);
         reverb.setParameters (CorvaneProcessor::reverbSettings (reverbAmount));
 
@@ -272,19 +274,22 @@ namespace
     private:
         template <typename Pick> void printTable (const char* statistic, Pick pick)
         {
-            std::printf ("\nns per sample (%s of the repetitions); engine = processBlock, every stage active\n",
+            std::printf ("\nns per sample (%s of the repetitions); engine = processBlock, every stage active;\n"
+                         "reverb = juce::Reverb alone, stage = our ReverbStage alone, on the same buffers\n",
                          statistic);
-            std::printf ("%-7s %6s %5s %8s %8s %14s %15s %15s\n", "layout", "rate", "block", "engine", "reverb",
-                         "engine/reverb", "after silence", "silence/active");
+            std::printf ("%-7s %6s %5s %8s %8s %8s %14s %13s %15s %15s\n", "layout", "rate", "block", "engine",
+                         "reverb", "stage", "engine/reverb", "stage/reverb", "after silence", "silence/active");
             for (const auto& c : configurations)
             {
                 const auto active = value (c.name ("engine"), pick);
                 const auto reverb = value (c.name ("reverb_alone"), pick);
+                const auto stage = value (c.name ("reverb_stage"), pick);
                 const auto silent = value (c.name ("engine_after_30s_silence"), pick);
-                if (std::isnan (active) && std::isnan (reverb) && std::isnan (silent))
+                if (std::isnan (active) && std::isnan (reverb) && std::isnan (stage) && std::isnan (silent))
                     continue;
-                std::printf ("%-7s %6d %5d %8.2f %8.2f %14.2f %15.2f %15.2f\n", c.mono ? "mono" : "stereo",
-                             (int)c.sampleRate, c.blockSize, active, reverb, active / reverb, silent, silent / active);
+                std::printf ("%-7s %6d %5d %8.2f %8.2f %8.2f %14.2f %13.2f %15.2f %15.2f\n", c.mono ? "mono" : "stereo",
+                             (int)c.sampleRate, c.blockSize, active, reverb, stage, active / reverb, stage / reverb,
+                             silent, silent / active);
             }
 
             std::printf ("\nthrough clap_entry (%s): one process() call per block, stereo\n", statistic);
@@ -331,7 +336,8 @@ int main (int argc, char** argv)
     for (const auto& c : configurations)
     {
         benchmark::RegisterBenchmark (c.name ("engine").c_str(), engine, c, false);
-        benchmark::RegisterBenchmark (c.name ("reverb_alone").c_str(), reverbAlone, c);
+        benchmark::RegisterBenchmark (c.name ("reverb_alone").c_str(), reverbAlone<juce::Reverb>, c);
+        benchmark::RegisterBenchmark (c.name ("reverb_stage").c_str(), reverbAlone<ReverbStage>, c);
         benchmark::RegisterBenchmark (c.name ("engine_after_30s_silence").c_str(), engine, c, true);
     }
 
@@ -343,7 +349,7 @@ int main (int argc, char** argv)
     {
         benchmark::RegisterBenchmark (c.name ("clap_entry").c_str(), throughClapEntry, c);
         if (c.blockSize == 16)
-            benchmark::RegisterBenchmark (c.name ("reverb_alone").c_str(), reverbAlone, c);
+            benchmark::RegisterBenchmark (c.name ("reverb_alone").c_str(), reverbAlone<juce::Reverb>, c);
     }
 
     benchmark::Initialize (&argc, argv);

@@ -269,9 +269,9 @@ float CorvaneProcessor::delayTimeInSamples() const
     return samples < 1.0f ? 1.0f : std::min (samples, pingPongDelay.maxDelaySamples());
 }
 
-juce::Reverb::Parameters CorvaneProcessor::reverbSettings (float reverbAmount)
+ReverbStage::Parameters CorvaneProcessor::reverbSettings (float reverbAmount)
 {
-    juce::Reverb::Parameters settings;
+    ReverbStage::Parameters settings;
     settings.roomSize = 0.55f + 0.42f * reverbAmount;
     settings.damping = 0.45f;
     settings.wetLevel = 0.6f;

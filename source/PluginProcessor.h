@@ -3,6 +3,7 @@
 #include "dsp/BipolarFilter.h"
 #include "dsp/OnePole.h"
 #include "dsp/PingPongDelay.h"
+#include "dsp/ReverbStage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <StateDocumentCheck.h>
@@ -49,7 +50,7 @@ public:
     // "1/4", "1/8 D", "1/8", "1/16", indexed by the "delayTime" choice.
     static const juce::StringArray& delayDivisionNames();
     // The reverb's settings for a "reverb" amount: the room grows with the send.
-    static juce::Reverb::Parameters reverbSettings (float reverbAmount);
+    static ReverbStage::Parameters reverbSettings (float reverbAmount);
 
     juce::AudioProcessorValueTreeState parameters;
 
@@ -90,7 +91,7 @@ private:
     BipolarFilter filterStages;
     PingPongDelay pingPongDelay;
 
-    juce::Reverb reverb;
+    ReverbStage reverb;
     StereoOnePole sendHighPass;
     juce::AudioBuffer<float> reverbSendBuffer;
 
