@@ -1,0 +1,145 @@
+#include "ParameterValueReader.h"
+
+#include "ParameterLookup.h"
+#include "RenderError.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace
+{
+    bool isStepped (const claphost::ParamInfo& info) { return (info.flags & CLAP_PARAM_IS_STEPPED) != 0; }
+
+    bool sameIgnoringCase (const std::string& a, const std::string& b)
+    {
+        return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(),
+                                                   [] (unsigned char x, unsigned char y)
+                                                   { return std::tolower (x) == std::tolower (y); });
+    }
+
+    // Numbers nobody would take for a range's end, to tell a plug-in that clamps numbers from
+    // one that reads none at all.
+    constexpr double probes[] = {0.0, 1.0, -1.0, 10.0, -10.0, 100.0, -100.0, 1000.0, -1000.0};
+} // namespace
+
+ParameterValueReader::ParameterValueReader (const claphost::PluginParams& pluginParams) : params (pluginParams) {}
+
+double ParameterValueReader::read (const claphost::ParamInfo& info, const std::string& typed) const
+{
+    const auto name = ParameterLookup::idFor (info);
+    const auto text = NumberText::trimmed (typed);
+    if (text.empty())
+        throw RenderError (name + ": no value given");
+
+    const auto plain = NumberText::parseWhole (text);
+    if (plain && *plain != 0.0 && std::abs (*plain) <= 1.0 && showsPercent (info))
+        throw RenderError (name + ": \"" + text + "\" is ambiguous for a percentage; write \"" +
+                           NumberText::brief (*plain * 100.0) + "%\" or \"" + text + "%\"");
+
+    const auto value = reading (info, text);
+    if (!value)
+    {
+        if (plain)
+            return withinRange (info, *plain, text);
+        throw RenderError (name + ": the plug-in cannot read \"" + text + "\"");
+    }
+    if (*value < info.minValue || *value > info.maxValue)
+        refuseAsOutsideRange (info, text);
+    if (shows (info, *value, text))
+        return *value;
+
+    // A text with a number after a word ("HP 500 Hz") is understood when the plug-in shows a
+    // text of the same form for what it read ("HP 501 Hz"); a number in front ("-6", "-6 dB")
+    // is a value in the parameter's own units, whatever form the plug-in shows it in.
+    const auto number = NumberText::firstNumber (text);
+    if (!number || (!number->isLeading() && NumberText::form (shown (info, *value)) != NumberText::form (text)))
+        refuseAsReadOtherwise (info, text, *value);
+
+    const auto atAnEnd = *value == info.minValue || *value == info.maxValue;
+    if (!atAnEnd || isAtEdge (info, *number, *value))
+        return *value;
+    if (readsNumbers (info, *number, *value))
+        refuseAsOutsideRange (info, text);
+    if (isStepped (info) && plain && std::trunc (*plain) == *plain)
+        return withinRange (info, *plain, text);
+    refuseAsReadOtherwise (info, text, *value);
+}
+
+std::optional<double> ParameterValueReader::reading (const claphost::ParamInfo& info, const std::string& text) const
+{
+    const auto value = params.textToValue (info.id, text);
+    if (!value || !std::isfinite (*value))
+        return std::nullopt;
+    return value;
+}
+
+std::string ParameterValueReader::shown (const claphost::ParamInfo& info, double value) const
+{
+    return params.valueToText (info.id, value).value_or (NumberText::brief (value));
+}
+
+bool ParameterValueReader::shows (const claphost::ParamInfo& info, double value, const std::string& text) const
+{
+    const auto display = params.valueToText (info.id, value);
+    return display && sameIgnoringCase (NumberText::trimmed (*display), text);
+}
+
+bool ParameterValueReader::showsPercent (const claphost::ParamInfo& info) const
+{
+    for (const auto end : {info.minValue, info.maxValue})
+    {
+        const auto display = NumberText::trimmed (shown (info, end));
+        if (display.empty() || display.back() != '%')
+            return false;
+    }
+    return true;
+}
+
+// A number the plug-in read as an end of the range is that end, and not beyond it, when a
+// number just beside it reads as something else. A step's width is "just beside" for a
+// stepped parameter, whose readings round.
+bool ParameterValueReader::isAtEdge (const claphost::ParamInfo& info, const NumberText::NumberInText& number,
+                                     double value) const
+{
+    const auto nudge = isStepped (info) ? 0.75 : 1e-5 * std::max (1.0, std::abs (number.value));
+    for (const auto neighbour : {number.value - nudge, number.value + nudge})
+    {
+        const auto neighbourValue = reading (info, number.with (neighbour));
+        if (neighbourValue && *neighbourValue != value)
+            return true;
+    }
+    return false;
+}
+
+bool ParameterValueReader::readsNumbers (const claphost::ParamInfo& info, const NumberText::NumberInText& number,
+                                         double value) const
+{
+    return std::any_of (std::begin (probes), std::end (probes),
+                        [&] (double probe)
+                        {
+                            const auto probeValue = reading (info, number.with (probe));
+                            return probeValue && *probeValue != value;
+                        });
+}
+
+double ParameterValueReader::withinRange (const claphost::ParamInfo& info, double value,
+                                          const std::string& text) const
+{
+    if (value < info.minValue || value > info.maxValue)
+        refuseAsOutsideRange (info, text);
+    return value;
+}
+
+void ParameterValueReader::refuseAsOutsideRange (const claphost::ParamInfo& info, const std::string& text) const
+{
+    throw RenderError (ParameterLookup::idFor (info) + ": \"" + text + "\" is outside its range, " +
+                       shown (info, info.minValue) + " to " + shown (info, info.maxValue));
+}
+
+void ParameterValueReader::refuseAsReadOtherwise (const claphost::ParamInfo& info, const std::string& text,
+                                                  double value) const
+{
+    throw RenderError (ParameterLookup::idFor (info) + ": \"" + text +
+                       "\" is not a value it takes (the plug-in reads it as \"" + shown (info, value) + "\")");
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CommandLine.h"
+
+#include "HostedPlugin.h"
+#include "PluginLibrary.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One instance of the effect, set up the way a host sets one up for an offline render: on the
+// file's channels, with a saved state and parameter values, then activated at the file's rate.
+// The host is a headless one: it offers the plug-in no timers and no file descriptors.
+// Every step throws RenderError when the plug-in refuses it.
+class PluginSession
+{
+public:
+    // pluginId empty: the first plug-in the file offers.
+    PluginSession (const std::string& pluginPath, const std::string& pluginId);
+
+    const std::string& pluginName() const { return name; }
+
+    void useChannels (uint32_t channelCount);
+    void loadState (const std::string& statePath);
+    void apply (const std::vector<ParameterSetting>& settings);
+    void activate (double sampleRate, uint32_t maxFrames);
+
+    // What the active plug-in declares as its tail, in frames; nothing when it declares none.
+    // CLAP reads INT32_MAX and above as an endless tail.
+    std::optional<uint32_t> declaredTail() const;
+
+    claphost::HostedPlugin& plugin() { return *hosted; }
+
+private:
+    std::string path;
+    std::string name;
+    std::unique_ptr<claphost::PluginLibrary> library;
+    std::unique_ptr<claphost::HostedPlugin> hosted;
+};

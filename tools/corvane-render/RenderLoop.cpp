@@ -1,0 +1,126 @@
+#include "RenderLoop.h"
+
+#include "RenderError.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    double secondsSince (Clock::time_point start) { return std::chrono::duration<double> (Clock::now() - start).count(); }
+
+    // Samples of every channel, handed out as the pointer arrays that readers, writers and the
+    // tail rule take, from any frame on.
+    class ChannelBuffer
+    {
+    public:
+        ChannelBuffer (uint32_t channelCount, uint32_t frames)
+            : storage (channelCount, std::vector<float> (frames)), pointers (channelCount)
+        {
+        }
+
+        float* const* from (uint32_t frame)
+        {
+            for (size_t channel = 0; channel < storage.size(); ++channel)
+                pointers[channel] = storage[channel].data() + frame;
+            return pointers.data();
+        }
+
+        void silence (uint32_t fromFrame)
+        {
+            for (auto& channel : storage)
+                std::fill (channel.begin() + fromFrame, channel.end(), 0.0f);
+        }
+
+        float peak (uint32_t frames) const
+        {
+            float loudest = 0.0f;
+            for (const auto& channel : storage)
+                for (uint32_t frame = 0; frame < frames; ++frame)
+                    loudest = std::max (loudest, std::abs (channel[frame]));
+            return loudest;
+        }
+
+    private:
+        std::vector<std::vector<float>> storage;
+        std::vector<float*> pointers;
+    };
+} // namespace
+
+RenderLoop::RenderLoop (claphost::HostedPlugin& hostedPlugin, uint32_t channelCount, double tempo)
+    : plugin (hostedPlugin), block (channelCount, blockSize), channels (channelCount)
+{
+    block.setTempo (tempo);
+}
+
+RenderResult RenderLoop::run (AudioFileInput& input, WavFileWriter& output, TailRule& tail, uint64_t longestTail,
+                              ProgressBar& progress)
+{
+    constexpr auto chunkFrames = blockSize * blocksPerChunk;
+    const auto inputFrames = input.lengthInFrames();
+    const auto expectedFrames = inputFrames + longestTail;
+    ChannelBuffer in (channels, chunkFrames);
+    ChannelBuffer out (channels, chunkFrames);
+    RenderResult result;
+    uint64_t position = 0;
+    const auto inputLeft = [&] { return inputFrames - std::min (position, inputFrames); };
+
+    for (auto isOver = false; !isOver;)
+    {
+        const auto fromInput = static_cast<uint32_t> (std::min<uint64_t> (chunkFrames, inputLeft()));
+        const auto readingStarted = Clock::now();
+        if (fromInput > 0)
+            input.readNext (in.from (0), fromInput);
+        if (fromInput < chunkFrames)
+            in.silence (fromInput);
+        result.readingSeconds += secondsSince (readingStarted);
+
+        uint32_t kept = 0;
+        for (uint32_t offset = 0; offset < chunkFrames && !isOver; offset += blockSize)
+        {
+            processBlock (in.from (offset), out.from (offset), position, result);
+
+            const auto inputPart = static_cast<uint32_t> (std::min<uint64_t> (blockSize, inputLeft()));
+            tail.followInput (out.from (offset), channels, inputPart);
+            kept = offset + inputPart;
+            if (inputPart < blockSize)
+                kept += tail.keepOfTail (out.from (kept), channels, blockSize - inputPart);
+
+            position += blockSize;
+            isOver = position >= inputFrames && tail.isOver();
+        }
+
+        const auto writingStarted = Clock::now();
+        output.write (out.from (0), kept);
+        result.writingSeconds += secondsSince (writingStarted);
+
+        result.peak = std::max (result.peak, out.peak (kept));
+        result.frames += kept;
+        progress.update (result.frames, expectedFrames);
+        plugin.runMainThreadCallback();
+    }
+
+    result.tailFrames = tail.tailFrames();
+    return result;
+}
+
+void RenderLoop::processBlock (const float* const* in, float* const* out, uint64_t position, RenderResult& result)
+{
+    for (uint32_t channel = 0; channel < channels; ++channel)
+        std::copy_n (in[channel], blockSize, block.input (channel));
+
+    const auto started = Clock::now();
+    const auto status = plugin.process (block, blockSize);
+    result.pluginSeconds += secondsSince (started);
+    block.outputEvents().clear();
+    if (status == CLAP_PROCESS_ERROR)
+        throw RenderError ("the plug-in reported an error processing the block at frame " +
+                           std::to_string (position));
+
+    for (uint32_t channel = 0; channel < channels; ++channel)
+        std::copy_n (block.output (channel), blockSize, out[channel]);
+}

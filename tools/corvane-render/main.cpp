@@ -1,0 +1,90 @@
+// corvane-render: renders an audio file offline through Corvane, or any CLAP audio effect,
+// by way of our CLAP host library. `corvane-render --help` tells how.
+
+#include "CommandLine.h"
+#include "RenderError.h"
+#include "RenderJob.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+    std::string decibels (float linear)
+    {
+        if (!(linear > 0.0f))
+            return "-inf";
+        char text[32];
+        std::snprintf (text, sizeof (text), "%+.2f", 20.0 * std::log10 (static_cast<double> (linear)));
+        return text;
+    }
+
+    void printSummary (const RenderSummary& summary)
+    {
+        const auto& result = summary.result;
+        std::printf ("%s: %llu frames, %.3f s, peak %s dBFS\n", summary.outputPath.c_str(),
+                     static_cast<unsigned long long> (result.frames),
+                     static_cast<double> (result.frames) / summary.sampleRate, decibels (result.peak).c_str());
+    }
+
+    // The plug-in's cost beside everything around it: reading, writing, converting, copying.
+    void printTimings (const RenderSummary& summary)
+    {
+        const auto& result = summary.result;
+        const auto audioSeconds = static_cast<double> (result.frames) / summary.sampleRate;
+        const auto overhead = summary.totalSeconds - result.pluginSeconds;
+        std::printf ("timings: %.3f s in all (%.1fx real time); plug-in %.3f s (%.1fx real time); "
+                     "outside it %.3f s (%.1f%%: reading %.3f s, writing %.3f s)\n",
+                     summary.totalSeconds, audioSeconds / summary.totalSeconds, result.pluginSeconds,
+                     audioSeconds / result.pluginSeconds, overhead, 100.0 * overhead / summary.totalSeconds,
+                     result.readingSeconds, result.writingSeconds);
+    }
+
+    void warnOfClipping (const RenderSummary& summary)
+    {
+        if (summary.format == SampleFormat::int24 && summary.result.peak > 1.0f)
+            std::fprintf (stderr,
+                          "corvane-render: warning: the output peaks at %s dBFS and is clipped in 24 bits "
+                          "(--bits 32 keeps it whole)\n",
+                          decibels (summary.result.peak).c_str());
+    }
+
+    int fail (const std::exception& error, int status)
+    {
+        // One line, whatever a plug-in or the system put into the message.
+        std::string message = error.what();
+        std::replace (message.begin(), message.end(), '\n', ' ');
+        std::fprintf (stderr, "corvane-render: %s\n", message.c_str());
+        return status;
+    }
+} // namespace
+
+int main (int argc, char** argv)
+{
+    try
+    {
+        const auto options = parseCommandLine ({argv + 1, argv + argc});
+        if (options.showHelp)
+        {
+            std::fputs (usageText(), stdout);
+            return 0;
+        }
+
+        const auto summary = RenderJob (options).run();
+        warnOfClipping (summary);
+        printSummary (summary);
+        if (options.printTimings)
+            printTimings (summary);
+        return 0;
+    }
+    catch (const UsageError& error)
+    {
+        return fail (error, 2);
+    }
+    catch (const std::exception& error)
+    {
+        return fail (error, 1);
+    }
+}
