@@ -13,7 +13,7 @@ namespace
     // JUCE says only "no reader" for a file it cannot open; the system says why.
     void requireReadableFile (const std::string& path)
     {
-        struct stat status{};
+        struct stat status = {};
         if (stat (path.c_str(), &status) != 0)
             throw RenderError (path + ": " + std::strerror (errno));
         if (S_ISDIR (status.st_mode))
@@ -31,7 +31,9 @@ AudioFileInput::AudioFileInput (const std::string& filePath) : path (filePath)
     requireReadableFile (path);
     fileIdentity = FileIdentity::of (path).value_or (FileIdentity{});
 
-    reader.reset (formats().createReaderFor (juce::File (juce::String::fromUTF8 (path.c_str()))));
+    // By content, whatever the file's name says: each format in turn looks at the stream.
+    reader.reset (formats().createReaderFor (
+        std::make_unique<juce::FileInputStream> (juce::File (juce::String::fromUTF8 (path.c_str())))));
     if (reader == nullptr || reader->numChannels == 0 || reader->lengthInSamples < 0 || !(reader->sampleRate > 0.0))
         throw RenderError (path + ": not a " + readableFormats() + " file, or in an encoding this program cannot read");
 }

@@ -24,10 +24,9 @@ public:
     // Throws RenderError when the file cannot be read (cut short, or a read error).
     void readNext (float* const* channels, uint32_t frames);
 
+private:
     // The formats the build reads, for messages: "WAV, AIFF or FLAC".
     static std::string readableFormats();
-
-private:
     static juce::AudioFormatManager& formats();
 
     std::string path;

@@ -16,7 +16,7 @@ void OutputTarget::check (const FileIdentity& input) const
     if (FileIdentity::of (targetPath) == input)
         throw RenderError (targetPath + ": is the input file; it is never written over");
 
-    struct stat status{};
+    struct stat status = {};
     if (stat (targetPath.c_str(), &status) == 0)
     {
         if (S_ISDIR (status.st_mode))
@@ -29,7 +29,7 @@ void OutputTarget::check (const FileIdentity& input) const
 
     const auto folder = std::filesystem::path (targetPath).parent_path();
     const auto folderText = folder.empty() ? std::string (".") : folder.string();
-    struct stat folderStatus{};
+    struct stat folderStatus = {};
     if (stat (folderText.c_str(), &folderStatus) != 0)
         throw RenderError (targetPath + ": cannot write in " + folderText + ": " + std::strerror (errno));
     if (!S_ISDIR (folderStatus.st_mode))

@@ -29,7 +29,8 @@ namespace
         if (digits.empty() || digits.size() > (isHex ? 8u : 10u))
             return std::nullopt;
         for (const auto c : digits)
-            if (!(isHex ? std::isxdigit (static_cast<unsigned char> (c)) : std::isdigit (static_cast<unsigned char> (c))))
+            if (!(isHex ? std::isxdigit (static_cast<unsigned char> (c))
+                        : std::isdigit (static_cast<unsigned char> (c))))
                 return std::nullopt;
 
         const auto value = std::strtoull (digits.c_str(), nullptr, isHex ? 16 : 10);

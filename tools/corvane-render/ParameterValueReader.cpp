@@ -13,9 +13,9 @@ namespace
 
     bool sameIgnoringCase (const std::string& a, const std::string& b)
     {
-        return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(),
-                                                   [] (unsigned char x, unsigned char y)
-                                                   { return std::tolower (x) == std::tolower (y); });
+        return a.size() == b.size() &&
+               std::equal (a.begin(), a.end(), b.begin(),
+                           [] (unsigned char x, unsigned char y) { return std::tolower (x) == std::tolower (y); });
     }
 
     // Numbers nobody would take for a range's end, to tell a plug-in that clamps numbers from
@@ -123,8 +123,7 @@ bool ParameterValueReader::readsNumbers (const claphost::ParamInfo& info, const 
                         });
 }
 
-double ParameterValueReader::withinRange (const claphost::ParamInfo& info, double value,
-                                          const std::string& text) const
+double ParameterValueReader::withinRange (const claphost::ParamInfo& info, double value, const std::string& text) const
 {
     if (value < info.minValue || value > info.maxValue)
         refuseAsOutsideRange (info, text);

@@ -67,8 +67,8 @@ namespace
 PendingOutputFile::PendingOutputFile (const std::string& targetPath)
 {
     const std::filesystem::path target (targetPath);
-    const auto stem = target.parent_path() / ("." + target.filename().string() + ".corvane-render-" +
-                                              std::to_string (getpid()));
+    const auto stem =
+        target.parent_path() / ("." + target.filename().string() + ".corvane-render-" + std::to_string (getpid()));
     // O_EXCL: a file left by someone else is never taken over; the next name is tried.
     for (int attempt = 0;; ++attempt)
     {

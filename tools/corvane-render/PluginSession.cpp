@@ -28,7 +28,7 @@ namespace
 
     std::vector<uint8_t> fileBytes (const std::string& path)
     {
-        struct stat status{};
+        struct stat status = {};
         if (stat (path.c_str(), &status) != 0)
             throw RenderError (path + ": " + std::strerror (errno));
         if (!S_ISREG (status.st_mode))
@@ -46,7 +46,7 @@ namespace
 
 PluginSession::PluginSession (const std::string& pluginPath, const std::string& pluginId) : path (pluginPath)
 {
-    struct stat status{};
+    struct stat status = {};
     if (stat (path.c_str(), &status) != 0)
         throw RenderError (path + ": " + std::strerror (errno));
 
@@ -141,8 +141,7 @@ void PluginSession::apply (const std::vector<ParameterSetting>& settings)
 void PluginSession::activate (double sampleRate, uint32_t maxFrames)
 {
     if (!hosted->activate (sampleRate, 1, maxFrames))
-        throw RenderError (name + " refused to run at " + std::to_string (static_cast<long long> (sampleRate)) +
-                           " Hz");
+        throw RenderError (name + " refused to run at " + std::to_string (static_cast<long long> (sampleRate)) + " Hz");
     if (!hosted->startProcessing())
         throw RenderError (name + " refused to start processing");
 }

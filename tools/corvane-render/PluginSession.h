@@ -20,8 +20,6 @@ public:
     // pluginId empty: the first plug-in the file offers.
     PluginSession (const std::string& pluginPath, const std::string& pluginId);
 
-    const std::string& pluginName() const { return name; }
-
     void useChannels (uint32_t channelCount);
     void loadState (const std::string& statePath);
     void apply (const std::vector<ParameterSetting>& settings);

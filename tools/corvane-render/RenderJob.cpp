@@ -50,16 +50,14 @@ RenderSummary RenderJob::run()
     RenderSummary summary;
     summary.outputPath = options.outputPath;
     summary.sampleRate = input.sampleRate();
-    summary.channels = input.channelCount();
     summary.format = options.format;
 
     PendingOutputFile pending (target.path());
     {
         WavFileWriter output (pending.path(), input.sampleRate(), input.channelCount(), options.format);
         ProgressBar progress (stderr);
-        summary.result =
-            RenderLoop (session.plugin(), input.channelCount(), options.tempo).run (input, output, tail, tailLimit,
-                                                                                   progress);
+        summary.result = RenderLoop (session.plugin(), input.channelCount(), options.tempo)
+                             .run (input, output, tail, tailLimit, progress);
         output.finish();
     }
 

@@ -9,7 +9,6 @@ struct RenderSummary
 {
     std::string outputPath;
     double sampleRate = 0.0;
-    uint32_t channels = 0;
     SampleFormat format = SampleFormat::float32;
     RenderResult result;
     double totalSeconds = 0.0; // from the start of the job to the output in place

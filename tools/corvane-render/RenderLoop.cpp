@@ -11,7 +11,10 @@ namespace
 {
     using Clock = std::chrono::steady_clock;
 
-    double secondsSince (Clock::time_point start) { return std::chrono::duration<double> (Clock::now() - start).count(); }
+    double secondsSince (Clock::time_point start)
+    {
+        return std::chrono::duration<double> (Clock::now() - start).count();
+    }
 
     // Samples of every channel, handed out as the pointer arrays that readers, writers and the
     // tail rule take, from any frame on.
@@ -104,7 +107,6 @@ RenderResult RenderLoop::run (AudioFileInput& input, WavFileWriter& output, Tail
         plugin.runMainThreadCallback();
     }
 
-    result.tailFrames = tail.tailFrames();
     return result;
 }
 
@@ -118,8 +120,7 @@ void RenderLoop::processBlock (const float* const* in, float* const* out, uint64
     result.pluginSeconds += secondsSince (started);
     block.outputEvents().clear();
     if (status == CLAP_PROCESS_ERROR)
-        throw RenderError ("the plug-in reported an error processing the block at frame " +
-                           std::to_string (position));
+        throw RenderError ("the plug-in reported an error processing the block at frame " + std::to_string (position));
 
     for (uint32_t channel = 0; channel < channels; ++channel)
         std::copy_n (block.output (channel), blockSize, out[channel]);

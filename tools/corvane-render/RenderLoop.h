@@ -12,9 +12,8 @@
 
 struct RenderResult
 {
-    uint64_t frames = 0;     // written to the output
-    uint64_t tailFrames = 0; // of which after the input
-    float peak = 0.0f;       // linear
+    uint64_t frames = 0; // written to the output
+    float peak = 0.0f;   // linear
     double pluginSeconds = 0.0;
     double readingSeconds = 0.0;
     double writingSeconds = 0.0;
@@ -23,8 +22,9 @@ struct RenderResult
 // Streams the input through the active plug-in in blocks of blockSize frames and the result
 // into the output, then runs the plug-in on silence for as long as the tail rule wants. The
 // blocks run on without a break from the input into the tail, as in a host whose song goes on
-// after the clip. File reading and writing go in larger chunks, so that per-call costs stay
-// out of the block loop; every block of a chunk is processed, even where the tail ends in it.
+// after the clip. File reading and writing go in chunks of several blocks, so that their
+// per-call costs stay out of the block loop. The block in which the tail ends is processed
+// whole, as a host would, and written only up to the end.
 class RenderLoop
 {
 public:

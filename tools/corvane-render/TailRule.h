@@ -26,8 +26,6 @@ public:
     // for long enough. Meaningful once the input is over.
     bool isOver() const;
 
-    uint64_t tailFrames() const { return keptTailFrames; }
-
 private:
     bool isQuiet (const float* const* channels, uint32_t channelCount, uint32_t frame) const;
 
