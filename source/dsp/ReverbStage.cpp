@@ -11,158 +11,111 @@ namespace
     constexpr int stereoSpread = 23;
     constexpr int tuningRate = 44100;
 
-    // The rate truncated to whole hertz and the product divided as integers, as
-    // juce::Reverb does. Below about 200 Hz the shortest lines would get no sample at all:
-    // they keep one, where juce::Reverb would divide by zero.
+    // The rate truncated to whole hertz and the product divided as integers, as juce::Reverb
+    // does. Below about 200 Hz the shortest lines get no sample at all; the lines then keep
+    // one, where juce::Reverb would divide by zero.
     int lineLength (int tuning, double sampleRate)
     {
         const auto wholeHertz = static_cast<long long> (static_cast<int> (sampleRate));
-        return std::max (1, static_cast<int> (wholeHertz * tuning / tuningRate));
+        return static_cast<int> (wholeHertz * tuning / tuningRate);
     }
-
-    // Settings to gains and loop values; the factors are those of juce::Reverb.
-    constexpr float wetScale = 3.0f;
-    constexpr float dryScale = 2.0f;
-    constexpr float roomScale = 0.28f;
-    constexpr float roomOffset = 0.7f;
-    constexpr float dampScale = 0.4f;
-    constexpr float inputGainWhenRunning = 0.015f;
-    constexpr double rampSeconds = 0.01;
-
-    bool isFrozen (float freezeMode) { return freezeMode >= 0.5f; }
 } // namespace
 
-ReverbStage::ReverbStage()
-{
-    // The ramps have no length yet, so the first settings are taken at once.
-    setParameters (Parameters());
-    setSampleRate (tuningRate);
-}
-
-void ReverbStage::setParameters (const Parameters& newParameters)
-{
-    const auto wet = newParameters.wetLevel * wetScale;
-    dryGain.setTargetValue (newParameters.dryLevel * dryScale);
-    wetGain1.setTargetValue (0.5f * wet * (1.0f + newParameters.width));
-    wetGain2.setTargetValue (0.5f * wet * (1.0f - newParameters.width));
-
-    inputGain = isFrozen (newParameters.freezeMode) ? 0.0f : inputGainWhenRunning;
-    parameters = newParameters;
-    updateDamping();
-}
-
-void ReverbStage::updateDamping()
-{
-    // Frozen: no damping and a loop gain of exactly one, so the tail holds for ever.
-    if (isFrozen (parameters.freezeMode))
-    {
-        damping.setTargetValue (0.0f);
-        feedback.setTargetValue (1.0f);
-    }
-    else
-    {
-        damping.setTargetValue (parameters.damping * dampScale);
-        feedback.setTargetValue (parameters.roomSize * roomScale + roomOffset);
-    }
-}
+ReverbStage::ReverbStage() { setSampleRate (tuningRate); }
 
 void ReverbStage::setSampleRate (double sampleRate)
 {
-    for (int i = 0; i < numCombs; ++i)
+    for (size_t channel = 0; channel < 2; ++channel)
     {
-        combs[0][i].setLength (lineLength (combTunings[i], sampleRate));
-        combs[1][i].setLength (lineLength (combTunings[i] + stereoSpread, sampleRate));
-    }
-    for (int i = 0; i < numAllPasses; ++i)
-    {
-        allPasses[0][i].setLength (lineLength (allPassTunings[i], sampleRate));
-        allPasses[1][i].setLength (lineLength (allPassTunings[i] + stereoSpread, sampleRate));
+        const auto spread = channel == 0 ? 0 : stereoSpread;
+
+        std::array<int, CombBank::numCombs> combLengths;
+        for (size_t i = 0; i < combLengths.size(); ++i)
+            combLengths[i] = lineLength (combTunings[i] + spread, sampleRate);
+        combs[channel].setLengths (combLengths);
+
+        for (size_t i = 0; i < numAllPasses; ++i)
+            allPasses[channel][i].setLength (lineLength (allPassTunings[i] + spread, sampleRate));
     }
 
-    for (auto* ramp : {&damping, &feedback, &dryGain, &wetGain1, &wetGain2})
-        ramp->reset (sampleRate, rampSeconds);
+    blockLimit = maxBlock;
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        blockLimit = std::min (blockLimit, combs[channel].shortestLength());
+        for (const auto& line : allPasses[channel])
+            blockLimit = std::min (blockLimit, line.length());
+    }
+
+    controls.setSampleRate (sampleRate);
 }
 
 void ReverbStage::reset() noexcept
 {
-    for (int channel = 0; channel < 2; ++channel)
+    for (size_t channel = 0; channel < 2; ++channel)
     {
-        for (auto& comb : combs[channel])
-            comb.clear();
-        for (auto& allPass : allPasses[channel])
-            allPass.clear();
+        combs[channel].clear();
+        for (auto& line : allPasses[channel])
+            line.clear();
     }
 }
 
-float ReverbStage::processChannel (int channel, float input, float damp, float loopGain) noexcept
+CombBank::Drive ReverbStage::loopDrive (int n) noexcept
 {
-    // The combs run in parallel; their sum is taken in this order, which rounding makes
-    // part of the result.
-    auto output = 0.0f;
-    for (auto& comb : combs[channel])
-        output += comb.process (input, damp, loopGain);
+    controls.nextLoopValues (scratch.damping, scratch.undamped, scratch.feedback, n);
+    return {scratch.input, scratch.damping, scratch.undamped, scratch.feedback};
+}
 
-    for (auto& allPass : allPasses[channel])
-        output = allPass.process (output);
-    return output;
+void ReverbStage::runAllPasses (std::array<AllPassLine, numAllPasses>& chain, float* signal, int n) noexcept
+{
+    for (auto& line : chain)
+        line.process (signal, n);
 }
 
 void ReverbStage::processStereo (float* left, float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0, n = 0; start < numSamples; start += n)
     {
-        const auto input = (left[i] + right[i]) * inputGain;
-        const auto damp = damping.getNextValue();
-        const auto loopGain = feedback.getNextValue();
+        n = nextBlock (numSamples - start);
+        auto* blockLeft = left + start;
+        auto* blockRight = right + start;
 
-        const auto outLeft = processChannel (0, input, damp, loopGain);
-        const auto outRight = processChannel (1, input, damp, loopGain);
+        const auto gain = controls.inputGain();
+        for (int i = 0; i < n; ++i)
+            scratch.input[i] = (blockLeft[i] + blockRight[i]) * gain;
 
-        const auto dry = dryGain.getNextValue();
-        const auto wet1 = wetGain1.getNextValue();
-        const auto wet2 = wetGain2.getNextValue();
+        CombBank::processPair (combs[0], combs[1], loopDrive (n), scratch.left, scratch.right, n);
+        runAllPasses (allPasses[0], scratch.left, n);
+        runAllPasses (allPasses[1], scratch.right, n);
 
-        left[i] = outLeft * wet1 + outRight * wet2 + left[i] * dry;
-        right[i] = outRight * wet1 + outLeft * wet2 + right[i] * dry;
+        controls.nextGains (scratch.dry, scratch.wet, scratch.wetOtherSide, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto wetLeft = scratch.left[i];
+            const auto wetRight = scratch.right[i];
+            blockLeft[i] =
+                wetLeft * scratch.wet[i] + wetRight * scratch.wetOtherSide[i] + blockLeft[i] * scratch.dry[i];
+            blockRight[i] =
+                wetRight * scratch.wet[i] + wetLeft * scratch.wetOtherSide[i] + blockRight[i] * scratch.dry[i];
+        }
     }
 }
 
 void ReverbStage::processMono (float* samples, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0, n = 0; start < numSamples; start += n)
     {
-        const auto input = samples[i] * inputGain;
-        const auto damp = damping.getNextValue();
-        const auto loopGain = feedback.getNextValue();
+        n = nextBlock (numSamples - start);
+        auto* block = samples + start;
 
-        const auto output = processChannel (0, input, damp, loopGain);
+        const auto gain = controls.inputGain();
+        for (int i = 0; i < n; ++i)
+            scratch.input[i] = block[i] * gain;
 
-        // The second wet gain mixes the other side in, so it has no use here and its ramp
-        // waits.
-        const auto dry = dryGain.getNextValue();
-        const auto wet1 = wetGain1.getNextValue();
-        samples[i] = output * wet1 + samples[i] * dry;
+        combs[0].process (loopDrive (n), scratch.left, n);
+        runAllPasses (allPasses[0], scratch.left, n);
+
+        controls.nextGains (scratch.dry, scratch.wet, nullptr, n);
+        for (int i = 0; i < n; ++i)
+            block[i] = scratch.left[i] * scratch.wet[i] + block[i] * scratch.dry[i];
     }
 }
-
-//==============================================================================
-void ReverbStage::Comb::setLength (int samples)
-{
-    line.assign (static_cast<size_t> (samples), 0.0f);
-    position = 0;
-    last = 0.0f;
-}
-
-void ReverbStage::Comb::clear() noexcept
-{
-    std::fill (line.begin(), line.end(), 0.0f);
-    last = 0.0f;
-}
-
-void ReverbStage::AllPass::setLength (int samples)
-{
-    line.assign (static_cast<size_t> (samples), 0.0f);
-    position = 0;
-}
-
-void ReverbStage::AllPass::clear() noexcept { std::fill (line.begin(), line.end(), 0.0f); }

@@ -1,23 +1,31 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "AllPassLine.h"
+#include "CombBank.h"
+#include "ReverbControls.h"
 
-#include <vector>
+#include <array>
 
 // The engine's reverb. It computes exactly what juce::Reverb computes, float operation for
-// float operation: the same eight combs and four all-passes per channel tuned to the sample
-// rate, the same settings mapping with 10 ms ramps, the same denormal guard, so the plug-in
-// sounds as it always did. It is organised for speed instead: no integer division per sample.
+// float operation: per channel eight combs in parallel and four all-passes in series, tuned to
+// the sample rate, the same settings mapping with 10 ms ramps and the same denormal guard, so
+// the plug-in sounds as it always did.
+//
+// It is organised for speed instead. A call runs in blocks no longer than the shortest line,
+// within which nothing a line reads was written in the same block; each block then goes
+// through the stages one after the other: the comb banks, their eight combs side by side in
+// SIMD lanes, then each all-pass over the whole block four samples at a time, then the output
+// mix. No line wraps its position with an integer division.
 class ReverbStage
 {
 public:
-    using Parameters = juce::Reverb::Parameters;
+    using Parameters = ReverbControls::Parameters;
 
     ReverbStage();
 
-    const Parameters& getParameters() const noexcept { return parameters; }
+    const Parameters& getParameters() const noexcept { return controls.parameters(); }
     // New settings are reached over 10 ms.
-    void setParameters (const Parameters& newParameters);
+    void setParameters (const Parameters& newParameters) { controls.set (newParameters); }
 
     // Sizes and clears the lines; allocates, so not on the audio thread.
     void setSampleRate (double sampleRate);
@@ -29,66 +37,31 @@ public:
     void processMono (float* samples, int numSamples) noexcept;
 
 private:
-    // A feedback comb with a damping low-pass in its loop.
-    class Comb
-    {
-    public:
-        void setLength (int samples);
-        void clear() noexcept;
-
-        float process (float input, float damp, float feedback) noexcept
-        {
-            const auto output = line[position];
-            last = output * (1.0f - damp) + last * damp;
-            last = withoutDenormals (last);
-            line[position] = withoutDenormals (input + last * feedback);
-            if (++position == static_cast<int> (line.size()))
-                position = 0;
-            return output;
-        }
-
-    private:
-        std::vector<float> line;
-        int position = 0;
-        float last = 0.0f;
-    };
-
-    // A Schroeder all-pass with a gain of one half.
-    class AllPass
-    {
-    public:
-        void setLength (int samples);
-        void clear() noexcept;
-
-        float process (float input) noexcept
-        {
-            const auto delayed = line[position];
-            line[position] = withoutDenormals (input + delayed * 0.5f);
-            if (++position == static_cast<int> (line.size()))
-                position = 0;
-            return delayed - input;
-        }
-
-    private:
-        std::vector<float> line;
-        int position = 0;
-    };
-
-    // Adding and removing 0.1 rounds anything below about 3.7e-9 to zero, so a decaying loop
-    // ends at 0 rather than in denormals. It also rounds every value to the precision of a
-    // number near 0.1 (steps of 2^-27 for small ones), which is part of the sound.
-    static float withoutDenormals (float x) noexcept { return (x + 0.1f) - 0.1f; }
-
-    void updateDamping();
-    float processChannel (int channel, float input, float damp, float feedback) noexcept;
-
-    static constexpr int numCombs = 8;
     static constexpr int numAllPasses = 4;
+    static constexpr int maxBlock = CombBank::maxBlock;
 
-    Parameters parameters;
-    float inputGain = 0.0f;
-    juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
+    // The block length for what is left of a call.
+    int nextBlock (int remaining) const noexcept { return std::min (remaining, blockLimit); }
+    CombBank::Drive loopDrive (int n) noexcept;
+    static void runAllPasses (std::array<AllPassLine, numAllPasses>& chain, float* signal, int n) noexcept;
 
-    Comb combs[2][numCombs];
-    AllPass allPasses[2][numAllPasses];
+    ReverbControls controls;
+    std::array<CombBank, 2> combs;
+    std::array<std::array<AllPassLine, numAllPasses>, 2> allPasses;
+    int blockLimit = 1;
+
+    // One block's values, sample by sample.
+    struct Scratch
+    {
+        float input[maxBlock];
+        float damping[maxBlock];
+        float undamped[maxBlock];
+        float feedback[maxBlock];
+        float left[maxBlock];
+        float right[maxBlock];
+        float dry[maxBlock];
+        float wet[maxBlock];
+        float wetOtherSide[maxBlock];
+    };
+    Scratch scratch{};
 };

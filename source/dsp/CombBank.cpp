@@ -1,0 +1,172 @@
+#include "CombBank.h"
+
+#include "DenormalGuard.h"
+
+#include <algorithm>
+
+void CombBank::setLengths (const std::array<int, numCombs>& lengths)
+{
+    size_t total = 0;
+    for (const auto length : lengths)
+        total += static_cast<size_t> (std::max (1, length));
+    storage.assign (total, 0.0f);
+
+    auto* start = storage.data();
+    for (size_t comb = 0; comb < lines.size(); ++comb)
+    {
+        lines[comb] = {start, std::max (1, lengths[comb]), 0};
+        start += lines[comb].length;
+    }
+    shortest =
+        std::min_element (lines.begin(), lines.end(), [] (const Line& a, const Line& b) { return a.length < b.length; })
+            ->length;
+    clear();
+}
+
+void CombBank::clear() noexcept
+{
+    std::fill (storage.begin(), storage.end(), 0.0f);
+    lastLow = FourFloats{};
+    lastHigh = FourFloats{};
+}
+
+void CombBank::process (const Drive& drive, float* output, int n) noexcept
+{
+    fetch (n);
+
+    Runner runner (*this);
+    for (int first = 0; first < n; first += 4)
+        runner.run (drive, output, first, std::min (4, n - first));
+    runner.finish();
+
+    store (n);
+}
+
+void CombBank::processPair (CombBank& left, CombBank& right, const Drive& drive, float* outputLeft, float* outputRight,
+                            int n) noexcept
+{
+    left.fetch (n);
+    right.fetch (n);
+
+    // The two channels' loops are independent: run side by side, the processor overlaps them.
+    Runner runLeft (left), runRight (right);
+    for (int first = 0; first < n; first += 4)
+    {
+        const auto count = std::min (4, n - first);
+        runLeft.run (drive, outputLeft, first, count);
+        runRight.run (drive, outputRight, first, count);
+    }
+    runLeft.finish();
+    runRight.finish();
+
+    left.store (n);
+    right.store (n);
+}
+
+void CombBank::fetch (int n) noexcept
+{
+    for (size_t comb = 0; comb < lines.size(); ++comb)
+    {
+        const auto& line = lines[comb];
+        const auto beforeWrap = std::min (n, line.length - line.position);
+        std::copy_n (line.start + line.position, beforeWrap, block[comb]);
+        std::copy_n (line.start, n - beforeWrap, block[comb] + beforeWrap);
+    }
+}
+
+void CombBank::store (int n) noexcept
+{
+    for (size_t comb = 0; comb < lines.size(); ++comb)
+    {
+        auto& line = lines[comb];
+        const auto beforeWrap = std::min (n, line.length - line.position);
+        std::copy_n (block[comb], beforeWrap, line.start + line.position);
+        std::copy_n (block[comb] + beforeWrap, n - beforeWrap, line.start);
+        line.position += n;
+        if (line.position >= line.length)
+            line.position -= line.length;
+    }
+}
+
+//==============================================================================
+CombBank::Runner::Runner (CombBank& bankToRun) noexcept
+    : bank (bankToRun), lastLow (bankToRun.lastLow), lastHigh (bankToRun.lastHigh)
+{
+}
+
+void CombBank::Runner::finish() noexcept
+{
+    bank.lastLow = lastLow;
+    bank.lastHigh = lastHigh;
+}
+
+void CombBank::Runner::run (const Drive& drive, float* output, int first, int count) noexcept
+{
+    switch (count)
+    {
+        case 1:
+            runGroup<1> (drive, output, first);
+            break;
+        case 2:
+            runGroup<2> (drive, output, first);
+            break;
+        case 3:
+            runGroup<3> (drive, output, first);
+            break;
+        default:
+            runGroup<4> (drive, output, first);
+            break;
+    }
+}
+
+template <int count> void CombBank::Runner::runGroup (const Drive& drive, float* output, int first) noexcept
+{
+    // Four samples of the eight combs, turned into a vector per sample for combs 0-3 and one
+    // for 4-7. A short last group takes a few values past the block along; they are never used.
+    auto& block = bank.block;
+    FourFloats low[4], high[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        low[k] = loadFour (block[k] + first);
+        high[k] = loadFour (block[k + 4] + first);
+    }
+
+    // What the combs deliver, each lane adding its sample's combs in comb order.
+    auto total = fourOf (0.0f);
+    for (const auto comb : low)
+        total += comb;
+    for (const auto comb : high)
+        total += comb;
+    if (count == 4)
+        storeFour (output + first, total);
+    else
+        for (int k = 0; k < count; ++k)
+            output[first + k] = total[k];
+
+    transposeFour (low[0], low[1], low[2], low[3]);
+    transposeFour (high[0], high[1], high[2], high[3]);
+
+    for (int k = 0; k < count; ++k)
+        step (low[k], high[k], drive, first + k);
+
+    transposeFour (low[0], low[1], low[2], low[3]);
+    transposeFour (high[0], high[1], high[2], high[3]);
+    for (int k = 0; k < 4; ++k)
+    {
+        storeFour (block[k] + first, low[k]);
+        storeFour (block[k + 4] + first, high[k]);
+    }
+}
+
+void CombBank::Runner::step (FourFloats& low, FourFloats& high, const Drive& drive, int i) noexcept
+{
+    // Per comb: low-pass what the line delivers, then feed that back with the new input.
+    const auto damping = fourOf (drive.damping[i]);
+    const auto undamped = fourOf (drive.undamped[i]);
+    const auto feedback = fourOf (drive.feedback[i]);
+    const auto input = fourOf (drive.input[i]);
+    lastLow = withoutDenormals (low * undamped + lastLow * damping);
+    lastHigh = withoutDenormals (high * undamped + lastHigh * damping);
+    low = withoutDenormals (input + lastLow * feedback);
+    high = withoutDenormals (input + lastHigh * feedback);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "FourFloats.h"
+
+#include <array>
+#include <vector>
+
+// The eight parallel feedback combs of one reverb channel, each with a damping low-pass in its
+// loop, computed side by side in two four-lane vectors, one lane per comb.
+//
+// Each comb's line is a ring read and written at one position. Within a block no longer than
+// the shortest line every value a comb reads was written before the block, so a block copies
+// the lines' next values out, runs the eight loops sample by sample on the copy, four samples
+// at a time turned from per-comb order into per-sample lanes and back, and copies the new values
+// into the lines in their place.
+class CombBank
+{
+public:
+    static constexpr int numCombs = 8;
+    // The most samples one call takes: the room of the block copy.
+    static constexpr int maxBlock = 128;
+
+    // Sizes the lines (at least 1 sample each) and clears them; allocates, so not on the
+    // audio thread.
+    void setLengths (const std::array<int, numCombs>& lengths);
+    void clear() noexcept;
+
+    int shortestLength() const noexcept { return shortest; }
+
+    // Per sample i of a block: the combs' input, their damping d, 1 - d and their feedback.
+    struct Drive
+    {
+        const float* input;
+        const float* damping;
+        const float* undamped;
+        const float* feedback;
+    };
+
+    // n samples, at most maxBlock and the shortest length. output[i] is the sum of the eight
+    // combs' outputs, added in comb order: rounding makes that order part of the result.
+    void process (const Drive& drive, float* output, int n) noexcept;
+    // Two banks on the same drive, as a stereo reverb's channels run.
+    static void processPair (CombBank& left, CombBank& right, const Drive& drive, float* outputLeft, float* outputRight,
+                             int n) noexcept;
+
+private:
+    static_assert (maxBlock % 4 == 0, "blocks are copied four samples at a time");
+
+    struct Line
+    {
+        float* start = nullptr;
+        int length = 1;
+        int position = 0;
+    };
+
+    // The damping states, held in locals for the length of a block so the compiler keeps them
+    // in registers.
+    class Runner
+    {
+    public:
+        explicit Runner (CombBank& bankToRun) noexcept;
+
+        // Samples first ... first + count - 1 of the block copy, count 1 to 4; their sums of
+        // what the combs deliver go to output.
+        void run (const Drive& drive, float* output, int first, int count) noexcept;
+        template <int count> void runGroup (const Drive& drive, float* output, int first) noexcept;
+        // Hands the states back to the bank.
+        void finish() noexcept;
+
+    private:
+        void step (FourFloats& low, FourFloats& high, const Drive& drive, int i) noexcept;
+
+        CombBank& bank;
+        FourFloats lastLow, lastHigh;
+    };
+
+    // The lines' next n values into the block copy.
+    void fetch (int n) noexcept;
+    // The block copy's new values into the lines, whose positions move on by n.
+    void store (int n) noexcept;
+
+    std::vector<float> storage;
+    std::array<Line, numCombs> lines;
+    int shortest = 1;
+    // Each comb's damping low-pass state, combs 0-3 and 4-7.
+    FourFloats lastLow{}, lastHigh{};
+    // Per comb, first the values its line delivers in this block, then those fed back.
+    alignas (16) float block[numCombs][maxBlock] = {};
+};
