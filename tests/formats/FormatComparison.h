@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The CLAP is the reference every other format is held against: the same settings, signal,
+// tempo and block size through each host must give the same samples.
+namespace FormatComparison
+{
+    using Channels = std::vector<std::vector<float>>;
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
+    constexpr int channelCount = 2;
+    // Each host reports this tempo, so the delay follows the same one everywhere (without a
+    // tempo the CLAP keeps its own default while JUCE's hosts report 120 BPM).
+    constexpr double tempoBpm = 120.0;
+
+    // One second of two unrelated tones per channel, loud enough to reach the clipper knee.
+    Channels testSignal();
+
+    // A parameter's value in the processor's own units (the "delayTime" index as a float).
+    struct Setting
+    {
+        std::string id;
+        float value;
+    };
+
+    // What our CLAP host sends for a setting: the float parameters normalised, "delayTime" as its index.
+    double clapHostValue (const Setting& setting);
+
+    // Every stage in use. The values are chosen so that each host's normalisation carries them
+    // exactly (normalised 0.25, 0.5 and 1): one value arrives as one float in every format.
+    const std::vector<Setting>& everyStageInUse();
+
+    // Renders through the built Corvane.clap with our CLAP host: activated with the defaults,
+    // the settings arrive as parameter events at the start of the first block, as they do below.
+    Channels renderThroughClap (const std::vector<Setting>& settings, const Channels& input);
+
+    struct HostedValue
+    {
+        juce::AudioProcessorParameter* parameter;
+        float normalised;
+    };
+
+    // Renders through a plug-in hosted by JUCE: prepared with the defaults, then the values are
+    // set, which the host hands over with the first block.
+    Channels renderThroughJuceHost (juce::AudioPluginInstance& plugin, const std::vector<HostedValue>& values,
+                                    const Channels& input);
+
+    // Where two renders differ, sample for sample.
+    struct Difference
+    {
+        long differingSamples = 0;
+        long comparedSamples = 0;
+        int firstChannel = -1;
+        long firstSample = -1;
+        float expected = 0.0f;
+        float actual = 0.0f;
+        float largest = 0.0f;
+    };
+
+    Difference compare (const Channels& expected, const Channels& actual);
+    std::ostream& operator<< (std::ostream& out, const Difference& difference);
+} // namespace FormatComparison

@@ -1,0 +1,245 @@
+// The built Corvane.vst3 in JUCE's VST3 host, held against the built Corvane.clap in ours.
+
+#include "FormatComparison.h"
+#include "ProcessorDocument.h"
+
+#include "CorvaneHost.h"
+#include "HostValues.h"
+#include "ParameterIds.h"
+
+#include "PluginParams.h"
+#include "PluginState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    using FormatComparison::clapHostValue;
+    using FormatComparison::Setting;
+
+    std::unique_ptr<juce::AudioPluginInstance> createVst3()
+    {
+        static juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, CORVANE_VST3_BUNDLE);
+        if (found.size() != 1)
+        {
+            ADD_FAILURE() << found.size() << " plug-ins found in " << CORVANE_VST3_BUNDLE << ", expected 1";
+            return nullptr;
+        }
+
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*found[0], FormatComparison::sampleRate,
+                                                              FormatComparison::blockSize, error);
+        EXPECT_NE (instance, nullptr) << "no instance of " << CORVANE_VST3_BUNDLE << ": " << error;
+        return instance;
+    }
+
+    // A VST3 parameter's value is the processor's own normalised value.
+    float vst3Normalised (const Setting& setting)
+    {
+        if (setting.id == "filter")
+            return static_cast<float> (HostValue::filter (setting.value));
+        if (setting.id == "delayTime")
+            return setting.value / 3.0f;
+        if (setting.id == "output")
+            return static_cast<float> (HostValue::output (setting.value));
+        return setting.value;
+    }
+
+    // The VST3 numbers a parameter with the hash of its id text, the CLAP's number, with the top
+    // bit cleared: hosts that read parameter numbers as signed ignore negative ones.
+    juce::String vst3ParamId (const std::string& idText) { return juce::String (hostParamId (idText) & 0x7fffffffu); }
+
+    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const std::string& idText)
+    {
+        for (auto* parameter : plugin.getParameters())
+            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+                if (hosted->getParameterID() == vst3ParamId (idText))
+                    return parameter;
+        ADD_FAILURE() << "no VST3 parameter " << vst3ParamId (idText) << " for \"" << idText << "\"";
+        return nullptr;
+    }
+
+    void setVst3 (juce::AudioPluginInstance& plugin, const std::vector<Setting>& settings)
+    {
+        for (const auto& setting : settings)
+            if (auto* parameter = findParameter (plugin, setting.id))
+                parameter->setValue (vst3Normalised (setting));
+    }
+
+    // JUCE's VST3 host keeps the component's state, base64 under "IComponent", in a document of its own.
+    std::vector<uint8_t> componentState (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock hostState;
+        plugin.getStateInformation (hostState);
+        const auto document =
+            juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+        juce::MemoryBlock component;
+        if (document == nullptr || document->getChildByName ("IComponent") == nullptr ||
+            !component.fromBase64Encoding (document->getChildByName ("IComponent")->getAllSubText()))
+        {
+            ADD_FAILURE() << "JUCE's VST3 host gave no component state";
+            return {};
+        }
+        const auto* bytes = static_cast<const uint8_t*> (component.getData());
+        return {bytes, bytes + component.getSize()};
+    }
+
+    void loadComponentState (juce::AudioPluginInstance& plugin, const std::vector<uint8_t>& bytes)
+    {
+        juce::XmlElement document ("VST3PluginState");
+        document.createNewChildElement ("IComponent")
+            ->addTextElement (juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding());
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (document, hostState);
+        plugin.setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
+    }
+} // namespace
+
+TEST (Vst3, DescribesCorvaneByHalvornAsAStereoEffect)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, CORVANE_VST3_BUNDLE);
+    ASSERT_EQ (found.size(), 1);
+    const auto& description = *found[0];
+    EXPECT_EQ (description.name, "Corvane");
+    EXPECT_EQ (description.manufacturerName, "Halvorn");
+    EXPECT_EQ (description.version, "1.0.0");
+    EXPECT_EQ (description.category, "Fx|Filter|Delay|Reverb");
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST (Vst3, ParametersKeepTheCorvaneIdsNamesAndOrder)
+{
+    const auto vst3 = createVst3();
+    const auto clap = CorvaneHost::create();
+    ASSERT_NE (vst3, nullptr);
+    ASSERT_NE (clap, nullptr);
+
+    const auto clapInfos = claphost::PluginParams (*clap).infos();
+    const auto& parameters = vst3->getParameters();
+    const std::vector<std::string> ids{"filter", "resonance", "delay", "delayTime", "reverb", "output"};
+    ASSERT_EQ (clapInfos.size(), ids.size());
+    // JUCE's VST3 wrapper adds a bypass parameter of its own after the processor's: VST3 hosts
+    // bypass through it.
+    ASSERT_EQ (parameters.size(), static_cast<int> (ids.size()) + 1);
+
+    for (size_t index = 0; index < ids.size(); ++index)
+    {
+        SCOPED_TRACE ("\"" + ids[index] + "\"");
+        const auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameters[static_cast<int> (index)]);
+        ASSERT_NE (hosted, nullptr);
+        EXPECT_EQ (hosted->getParameterID(), vst3ParamId (ids[index]));
+        EXPECT_EQ (clapInfos[index].id, hostParamId (ids[index]));
+        EXPECT_EQ (hosted->getName (100), juce::String (clapInfos[index].name));
+    }
+    EXPECT_EQ (parameters.getLast()->getName (100), "Bypass");
+}
+
+TEST (Vst3, ParameterTextsEqualTheClaps)
+{
+    const auto vst3 = createVst3();
+    const auto clap = CorvaneHost::create();
+    ASSERT_NE (vst3, nullptr);
+    ASSERT_NE (clap, nullptr);
+    const claphost::PluginParams clapParams (*clap);
+
+    const std::vector<Setting> cases{
+        {"filter", -1.0f},     {"filter", -0.6f},     {"filter", -0.5f},   {"filter", -0.01f}, {"filter", 0.0f},
+        {"filter", 0.01f},     {"filter", 0.5f},      {"filter", 0.9f},    {"filter", 1.0f},   {"resonance", 0.0f},
+        {"resonance", 0.125f}, {"resonance", 0.375f}, {"resonance", 1.0f}, {"delay", 0.625f},  {"delayTime", 0.0f},
+        {"delayTime", 1.0f},   {"delayTime", 2.0f},   {"delayTime", 3.0f}, {"reverb", 0.25f},  {"output", -24.0f},
+        {"output", -12.0f},    {"output", -0.05f},    {"output", 0.0f},    {"output", 0.05f},  {"output", 6.0f},
+    };
+    for (const auto& setting : cases)
+    {
+        SCOPED_TRACE ("\"" + setting.id + "\" at " + std::to_string (setting.value));
+        auto* parameter = findParameter (*vst3, setting.id);
+        ASSERT_NE (parameter, nullptr);
+        const auto clapText = clapParams.valueToText (hostParamId (setting.id), clapHostValue (setting));
+        ASSERT_TRUE (clapText.has_value());
+        EXPECT_EQ (parameter->getText (vst3Normalised (setting), 100), juce::String (*clapText));
+    }
+}
+
+TEST (Vst3, OutputEqualsTheClapsSampleForSample)
+{
+    const auto vst3 = createVst3();
+    ASSERT_NE (vst3, nullptr);
+    const auto input = FormatComparison::testSignal();
+    const auto& settings = FormatComparison::everyStageInUse();
+
+    std::vector<FormatComparison::HostedValue> values;
+    for (const auto& setting : settings)
+        values.push_back ({findParameter (*vst3, setting.id), vst3Normalised (setting)});
+
+    const auto clapOutput = FormatComparison::renderThroughClap (settings, input);
+    const auto vst3Output = FormatComparison::renderThroughJuceHost (*vst3, values, input);
+    ASSERT_TRUE (clapOutput != input) << "the settings changed nothing, so equal outputs would prove nothing";
+    const auto difference = FormatComparison::compare (clapOutput, vst3Output);
+    EXPECT_EQ (difference.differingSamples, 0) << difference;
+}
+
+TEST (Vst3, AFreshInstanceSavesTheClapsDocument)
+{
+    const auto vst3 = createVst3();
+    const auto clap = CorvaneHost::create();
+    ASSERT_NE (vst3, nullptr);
+    ASSERT_NE (clap, nullptr);
+
+    const auto clapDocument = claphost::PluginState (*clap).save();
+    ASSERT_TRUE (clapDocument.has_value());
+    EXPECT_EQ (ProcessorDocument::leadingDocument (componentState (*vst3)), *clapDocument);
+}
+
+TEST (Vst3, LoadsAStateTheClapSaved)
+{
+    const auto vst3 = createVst3();
+    const auto clap = CorvaneHost::create();
+    ASSERT_NE (vst3, nullptr);
+    ASSERT_NE (clap, nullptr);
+
+    const auto& settings = FormatComparison::everyStageInUse();
+    for (const auto& setting : settings)
+        CorvaneHost::setParams (*clap, {{hostParamId (setting.id), clapHostValue (setting)}});
+    const auto clapDocument = claphost::PluginState (*clap).save();
+    ASSERT_TRUE (clapDocument.has_value());
+
+    loadComponentState (*vst3, *clapDocument);
+    for (const auto& setting : settings)
+    {
+        SCOPED_TRACE ("\"" + setting.id + "\"");
+        auto* parameter = findParameter (*vst3, setting.id);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getValue(), vst3Normalised (setting));
+    }
+    EXPECT_EQ (ProcessorDocument::leadingDocument (componentState (*vst3)), *clapDocument)
+        << "the VST3 saves a different document than the one it loaded";
+}
+
+TEST (Vst3, SavesAStateTheClapLoads)
+{
+    const auto vst3 = createVst3();
+    const auto clap = CorvaneHost::create();
+    ASSERT_NE (vst3, nullptr);
+    ASSERT_NE (clap, nullptr);
+
+    const auto& settings = FormatComparison::everyStageInUse();
+    setVst3 (*vst3, settings);
+    const auto vst3Document = ProcessorDocument::leadingDocument (componentState (*vst3));
+    ASSERT_FALSE (vst3Document.empty());
+
+    ASSERT_TRUE (claphost::PluginState (*clap).load (vst3Document));
+    const auto values = CorvaneHost::paramValues (*clap);
+    for (size_t index = 0; index < settings.size(); ++index)
+    {
+        SCOPED_TRACE ("\"" + settings[index].id + "\"");
+        EXPECT_EQ (values[index], clapHostValue (settings[index]));
+    }
+}
