@@ -10,6 +10,8 @@
 
 namespace
 {
+    constexpr int readBufferBytes = 1 << 20;
+
     // JUCE says only "no reader" for a file it cannot open; the system says why.
     void requireReadableFile (const std::string& path)
     {
@@ -31,9 +33,11 @@ AudioFileInput::AudioFileInput (const std::string& filePath) : path (filePath)
     requireReadableFile (path);
     fileIdentity = FileIdentity::of (path).value_or (FileIdentity{});
 
-    // By content, whatever the file's name says: each format in turn looks at the stream.
+    // By content, whatever the file's name says: each format in turn looks at the stream. The
+    // readers ask for a few kilobytes at a time; the buffer saves a system call for each.
+    const juce::File file (juce::String::fromUTF8 (path.c_str()));
     reader.reset (formats().createReaderFor (
-        std::make_unique<juce::FileInputStream> (juce::File (juce::String::fromUTF8 (path.c_str())))));
+        std::make_unique<juce::BufferedInputStream> (new juce::FileInputStream (file), readBufferBytes, true)));
     if (reader == nullptr || reader->numChannels == 0 || reader->lengthInSamples < 0 || !(reader->sampleRate > 0.0))
         throw RenderError (path + ": not a " + readableFormats() + " file, or in an encoding this program cannot read");
 }

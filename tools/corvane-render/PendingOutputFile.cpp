@@ -37,18 +37,6 @@ namespace
 
     void disarmRemovalOnSignals() { removalArmed = 0; }
 
-    void syncToDisk (const std::string& path)
-    {
-        const auto descriptor = open (path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0)
-            throw RenderError (path + ": " + std::strerror (errno));
-        const auto synced = fsync (descriptor) == 0;
-        const auto error = errno;
-        close (descriptor);
-        if (!synced)
-            throw RenderError (path + ": " + std::strerror (error));
-    }
-
     // Gives the file the target's name unless a file of that name has appeared meanwhile. Where
     // the file system cannot rename without replacing, a hard link does the same.
     bool renameWithoutReplacing (const std::string& from, const std::string& to)
@@ -95,8 +83,6 @@ PendingOutputFile::~PendingOutputFile()
 
 void PendingOutputFile::keepAs (const std::string& targetPath, bool replaceExisting)
 {
-    syncToDisk (temporaryPath);
-
     if (replaceExisting ? std::rename (temporaryPath.c_str(), targetPath.c_str()) != 0
                         : !renameWithoutReplacing (temporaryPath, targetPath))
     {
@@ -106,14 +92,4 @@ void PendingOutputFile::keepAs (const std::string& targetPath, bool replaceExist
     }
     kept = true;
     disarmRemovalOnSignals();
-
-    // The new name reaches the disk with the folder. The file is in place by now whatever
-    // happens here, so a folder that cannot be synced is no reason to report a failure.
-    const auto folder = std::filesystem::path (targetPath).parent_path();
-    const auto descriptor = open (folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0)
-    {
-        fsync (descriptor);
-        close (descriptor);
-    }
 }

@@ -2,6 +2,8 @@
 
 #include "RenderError.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -39,12 +41,16 @@ namespace
                 std::fill (channel.begin() + fromFrame, channel.end(), 0.0f);
         }
 
+        // JUCE's SIMD search: this looks at every sample of the output.
         float peak (uint32_t frames) const
         {
             float loudest = 0.0f;
             for (const auto& channel : storage)
-                for (uint32_t frame = 0; frame < frames; ++frame)
-                    loudest = std::max (loudest, std::abs (channel[frame]));
+            {
+                const auto range =
+                    juce::FloatVectorOperations::findMinAndMax (channel.data(), static_cast<int> (frames));
+                loudest = std::max ({loudest, -range.getStart(), range.getEnd()});
+            }
             return loudest;
         }
 
@@ -55,7 +61,8 @@ namespace
 } // namespace
 
 RenderLoop::RenderLoop (claphost::HostedPlugin& hostedPlugin, uint32_t channelCount, double tempo)
-    : plugin (hostedPlugin), block (channelCount, blockSize), channels (channelCount)
+    : plugin (hostedPlugin), block (channelCount, blockSize), channels (channelCount), inputPointers (channelCount),
+      outputPointers (channelCount)
 {
     block.setTempo (tempo);
 }
@@ -71,11 +78,12 @@ RenderResult RenderLoop::run (AudioFileInput& input, WavFileWriter& output, Tail
     RenderResult result;
     uint64_t position = 0;
     const auto inputLeft = [&] { return inputFrames - std::min (position, inputFrames); };
+    const auto isOver = [&] { return position >= inputFrames && tail.isOver(); };
 
-    for (auto isOver = false; !isOver;)
+    while (!isOver())
     {
-        const auto fromInput = static_cast<uint32_t> (std::min<uint64_t> (chunkFrames, inputLeft()));
         const auto readingStarted = Clock::now();
+        const auto fromInput = static_cast<uint32_t> (std::min<uint64_t> (chunkFrames, inputLeft()));
         if (fromInput > 0)
             input.readNext (in.from (0), fromInput);
         if (fromInput < chunkFrames)
@@ -83,7 +91,7 @@ RenderResult RenderLoop::run (AudioFileInput& input, WavFileWriter& output, Tail
         result.readingSeconds += secondsSince (readingStarted);
 
         uint32_t kept = 0;
-        for (uint32_t offset = 0; offset < chunkFrames && !isOver; offset += blockSize)
+        for (uint32_t offset = 0; offset < chunkFrames && !isOver(); offset += blockSize)
         {
             processBlock (in.from (offset), out.from (offset), position, result);
 
@@ -92,9 +100,7 @@ RenderResult RenderLoop::run (AudioFileInput& input, WavFileWriter& output, Tail
             kept = offset + inputPart;
             if (inputPart < blockSize)
                 kept += tail.keepOfTail (out.from (kept), channels, blockSize - inputPart);
-
             position += blockSize;
-            isOver = position >= inputFrames && tail.isOver();
         }
 
         const auto writingStarted = Clock::now();
@@ -106,22 +112,26 @@ RenderResult RenderLoop::run (AudioFileInput& input, WavFileWriter& output, Tail
         progress.update (result.frames, expectedFrames);
         plugin.runMainThreadCallback();
     }
-
     return result;
 }
 
-void RenderLoop::processBlock (const float* const* in, float* const* out, uint64_t position, RenderResult& result)
+// The plug-in reads from and writes into the chunks themselves: the block's own buffers are
+// left out, and with them two copies of every sample. Transport, events and the steady time
+// still come from the block.
+void RenderLoop::processBlock (float* const* in, float* const* out, uint64_t position, RenderResult& result)
 {
-    for (uint32_t channel = 0; channel < channels; ++channel)
-        std::copy_n (in[channel], blockSize, block.input (channel));
+    auto process = block.prepare (blockSize);
+    std::copy_n (in, channels, inputPointers.begin());
+    std::copy_n (out, channels, outputPointers.begin());
+    clap_audio_buffer_t inputBuffer{inputPointers.data(), nullptr, channels, 0, 0};
+    clap_audio_buffer_t outputBuffer{outputPointers.data(), nullptr, channels, 0, 0};
+    process.audio_inputs = &inputBuffer;
+    process.audio_outputs = &outputBuffer;
 
     const auto started = Clock::now();
-    const auto status = plugin.process (block, blockSize);
+    const auto status = plugin.process (process);
     result.pluginSeconds += secondsSince (started);
     block.outputEvents().clear();
     if (status == CLAP_PROCESS_ERROR)
         throw RenderError ("the plug-in reported an error processing the block at frame " + std::to_string (position));
-
-    for (uint32_t channel = 0; channel < channels; ++channel)
-        std::copy_n (block.output (channel), blockSize, out[channel]);
 }

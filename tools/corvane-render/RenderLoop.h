@@ -9,6 +9,7 @@
 #include "ProcessBlock.h"
 
 #include <cstdint>
+#include <vector>
 
 struct RenderResult
 {
@@ -22,9 +23,9 @@ struct RenderResult
 // Streams the input through the active plug-in in blocks of blockSize frames and the result
 // into the output, then runs the plug-in on silence for as long as the tail rule wants. The
 // blocks run on without a break from the input into the tail, as in a host whose song goes on
-// after the clip. File reading and writing go in chunks of several blocks, so that their
-// per-call costs stay out of the block loop. The block in which the tail ends is processed
-// whole, as a host would, and written only up to the end.
+// after the clip. The file is read and written in chunks of several blocks, so that per-call
+// costs stay out of the block loop. The block in which the tail ends is processed whole, as a
+// host would, and written only up to the end.
 class RenderLoop
 {
 public:
@@ -40,9 +41,11 @@ public:
                       ProgressBar& progress);
 
 private:
-    void processBlock (const float* const* in, float* const* out, uint64_t position, RenderResult& result);
+    void processBlock (float* const* in, float* const* out, uint64_t position, RenderResult& result);
 
     claphost::HostedPlugin& plugin;
     claphost::ProcessBlock block;
     uint32_t channels;
+    std::vector<float*> inputPointers;
+    std::vector<float*> outputPointers;
 };

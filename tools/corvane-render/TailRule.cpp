@@ -7,10 +7,17 @@ TailRule::TailRule (uint64_t longestTailFrames, uint64_t quietFramesToStop)
 {
 }
 
+// Only the quiet run at the end of the block matters, so the block is read from its end back
+// to its last loud frame: one frame for most blocks of music.
 void TailRule::followInput (const float* const* channels, uint32_t channelCount, uint32_t frames)
 {
-    for (uint32_t frame = 0; frame < frames; ++frame)
-        quietRun = isQuiet (channels, channelCount, frame) ? quietRun + 1 : 0;
+    for (auto frame = frames; frame > 0; --frame)
+        if (!isQuiet (channels, channelCount, frame - 1))
+        {
+            quietRun = frames - frame;
+            return;
+        }
+    quietRun += frames;
 }
 
 uint32_t TailRule::keepOfTail (const float* const* channels, uint32_t channelCount, uint32_t frames)

@@ -2,11 +2,20 @@
 
 #include "RenderError.h"
 
+namespace
+{
+    constexpr size_t unbufferedBytes = 0;
+} // namespace
+
 WavFileWriter::WavFileWriter (const std::string& filePath, double sampleRate, uint32_t channelCount,
                               SampleFormat format)
     : path (filePath), channels (channelCount)
 {
-    auto fileStream = std::make_unique<juce::FileOutputStream> (juce::File (juce::String::fromUTF8 (path.c_str())));
+    // Unbuffered: the writer hands over whole chunks, and every write's failure shows in the
+    // stream's status at once rather than in a last flush. (JUCE's flush() would also fsync:
+    // the rename already keeps a partial file from ever having the output's name.)
+    auto fileStream =
+        std::make_unique<juce::FileOutputStream> (juce::File (juce::String::fromUTF8 (path.c_str())), unbufferedBytes);
     if (!fileStream->openedOk())
         throw RenderError (path + ": " + fileStream->getStatus().getErrorMessage().toStdString());
 
@@ -26,10 +35,7 @@ void WavFileWriter::write (const float* const* channelData, uint32_t frames)
 
 void WavFileWriter::finish()
 {
-    if (!writer->flush())
-        fail();
-    stream->flush();
-    if (stream->getStatus().failed())
+    if (!writer->flush() || stream->getStatus().failed())
         fail();
     writer.reset();
     stream = nullptr;
