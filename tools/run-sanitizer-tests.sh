@@ -11,12 +11,14 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
-cmake -S . -B build-asan -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCHMARKS=OFF
+# The VST3, LV2 and Standalone are JUCE's wrappers around the same code, tested by hosts
+# that are not built with the sanitizers; they stay out of these builds.
+cmake -S . -B build-asan -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BUILD_FORMATS=OFF
 cmake --build build-asan --parallel "$(nproc)"
 ctest --test-dir build-asan --output-on-failure
 
 # Only the programs whose tests run two threads at once are built here.
-cmake -S . -B build-tsan -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake -S . -B build-tsan -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BUILD_FORMATS=OFF
 cmake --build build-tsan --parallel "$(nproc)" --target clap_threaded_tests clap_plugin_tests clap_gui_tests editor_tests
 ctest --test-dir build-tsan --output-on-failure \
     -R '^clap\.(ThreadedUse\.|StateRobustness\.LoadingWhileTheAudioThreadProcessesIsSafe|ValidatorChecks\.TwoInstancesOnTwoThreadsShareNothing|Gui\.EditorComesAndGoesWhileAudioRuns)|^editor\.ControlsTest\.AKnobFollowsAParameterSetOnAnotherThreadWithinOneTick'
