@@ -164,3 +164,28 @@ TEST (RoundTrip, StateThenSettingsReplacingAnEarlierOutput)
     ASSERT_EQ (output.frames(), expectedFrames);
     EXPECT_EQ (firstDifference (output.channels, expected, expectedFrames), "");
 }
+
+// Corvane's output stage may give out more than full scale: a 24-bit file clips it at the
+// largest step and says so, while the summary still reports the true peak.
+TEST (RoundTrip, OutputAboveFullScaleIsClippedIn24BitsWithAWarning)
+{
+    const ScratchFolder folder;
+    Channels square (2, std::vector<float> (24000));
+    for (auto& channel : square)
+        for (size_t frame = 0; frame < channel.size(); ++frame)
+            channel[frame] = (frame / 50) % 2 == 0 ? 0.9f : -0.9f;
+    writeAudioFile (folder / "input.wav", FileFormat::wav, 32, {48000.0, square});
+
+    const auto result =
+        runRenderer ({"--bits", "24", "--set", "output=+6 dB"}, folder / "input.wav", folder / "output.wav");
+    ASSERT_EQ (result.exitStatus, 0) << result.err;
+    const std::string warning = "corvane-render: warning: the output peaks at +";
+    const std::string advice = " dBFS and is clipped in 24 bits (--bits 32 keeps it whole)\n";
+    EXPECT_EQ (result.err.substr (0, warning.size()), warning) << result.err;
+    ASSERT_GE (result.err.size(), advice.size());
+    EXPECT_EQ (result.err.substr (result.err.size() - advice.size()), advice) << result.err;
+
+    const auto output = readAudioFile (folder / "output.wav");
+    constexpr float largestStep = 8388607.0f / 8388608.0f;
+    EXPECT_EQ (peakOf (output.channels, output.frames()), largestStep);
+}

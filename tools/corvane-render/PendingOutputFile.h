@@ -18,8 +18,8 @@ public:
 
     const std::string& path() const { return temporaryPath; }
 
-    // Puts the finished file on the disk for good and gives it the target's name, replacing a
-    // file of that name only when allowed. Throws RenderError; the file is then still removed.
+    // Gives the finished file the target's name, replacing a file of that name only when
+    // allowed. Throws RenderError; the file is then still removed.
     void keepAs (const std::string& targetPath, bool replaceExisting);
 
 private:

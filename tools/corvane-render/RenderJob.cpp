@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 
 namespace
 {
@@ -32,6 +33,7 @@ RenderJob::RenderJob (RenderOptions renderOptions) : options (std::move (renderO
 RenderSummary RenderJob::run()
 {
     const auto started = std::chrono::steady_clock::now();
+    const auto cpuStarted = std::clock();
 
     AudioFileInput input (options.inputPath);
     const OutputTarget target (options.outputPath, options.force);
@@ -66,6 +68,7 @@ RenderSummary RenderJob::run()
     pending.keepAs (target.path(), target.mayReplace());
 
     summary.totalSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    summary.totalCpuSeconds = static_cast<double> (std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     return summary;
 }
 

@@ -11,7 +11,8 @@ struct RenderSummary
     double sampleRate = 0.0;
     SampleFormat format = SampleFormat::float32;
     RenderResult result;
-    double totalSeconds = 0.0; // from the start of the job to the output in place
+    double totalSeconds = 0.0;    // from the start of the job to the output in place
+    double totalCpuSeconds = 0.0; // the same span's CPU time
 };
 
 // One render from the command line's options to the finished output file. Everything that

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace
@@ -16,6 +17,14 @@ namespace
     double secondsSince (Clock::time_point start)
     {
         return std::chrono::duration<double> (Clock::now() - start).count();
+    }
+
+    // This thread's CPU time. Read once per chunk: unlike the steady clock, it takes a system call.
+    double threadCpuSeconds()
+    {
+        timespec now{};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double> (now.tv_sec) + 1e-9 * static_cast<double> (now.tv_nsec);
     }
 
     // Samples of every channel, handed out as the pointer arrays that readers, writers and the
@@ -90,6 +99,7 @@ RenderResult RenderLoop::run (AudioFileInput& input, WavFileWriter& output, Tail
             in.silence (fromInput);
         result.readingSeconds += secondsSince (readingStarted);
 
+        const auto cpuStarted = threadCpuSeconds();
         uint32_t kept = 0;
         for (uint32_t offset = 0; offset < chunkFrames && !isOver(); offset += blockSize)
         {
@@ -102,6 +112,7 @@ RenderResult RenderLoop::run (AudioFileInput& input, WavFileWriter& output, Tail
                 kept += tail.keepOfTail (out.from (kept), channels, blockSize - inputPart);
             position += blockSize;
         }
+        result.pluginCpuSeconds += threadCpuSeconds() - cpuStarted;
 
         const auto writingStarted = Clock::now();
         output.write (out.from (0), kept);

@@ -13,9 +13,10 @@
 
 struct RenderResult
 {
-    uint64_t frames = 0; // written to the output
-    float peak = 0.0f;   // linear
-    double pluginSeconds = 0.0;
+    uint64_t frames = 0;           // written to the output
+    float peak = 0.0f;             // linear
+    double pluginSeconds = 0.0;    // wall time inside process()
+    double pluginCpuSeconds = 0.0; // CPU time of the blocks, undisturbed by other programs' load
     double readingSeconds = 0.0;
     double writingSeconds = 0.0;
 };

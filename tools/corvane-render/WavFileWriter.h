@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Writes the rendered audio as a WAV file through JUCE's writer: 32-bit float, which keeps
-// every sample exactly as the plug-in produced it, or 24-bit integer, clipped at full scale.
+// every sample exactly as the plug-in produced it, or 24-bit integer, rounded to the nearest
+// step and clipped at full scale.
 class WavFileWriter
 {
 public:
@@ -22,10 +24,14 @@ public:
     void finish();
 
 private:
+    void writeAs24Bit (const float* const* channelData, uint32_t frames);
     [[noreturn]] void fail() const;
 
     std::string path;
     uint32_t channels;
+    SampleFormat sampleFormat;
+    std::vector<std::vector<int>> converted; // 24-bit samples, left-justified in 32 bits
+    std::vector<const int*> convertedPointers;
     juce::FileOutputStream* stream = nullptr; // owned by the writer
     std::unique_ptr<juce::AudioFormatWriter> writer;
 };

@@ -30,16 +30,19 @@ namespace
     }
 
     // The plug-in's cost beside everything around it: reading, writing, converting, copying.
+    // In CPU time too, which a busy machine's other programs do not stretch.
     void printTimings (const RenderSummary& summary)
     {
         const auto& result = summary.result;
         const auto audioSeconds = static_cast<double> (result.frames) / summary.sampleRate;
-        const auto overhead = summary.totalSeconds - result.pluginSeconds;
-        std::printf ("timings: %.3f s in all (%.1fx real time); plug-in %.3f s (%.1fx real time); "
-                     "outside it %.3f s (%.1f%%: reading %.3f s, writing %.3f s)\n",
+        const auto share = [] (double part, double whole) { return 100.0 * part / whole; };
+        std::printf ("timings: %.3f s in all (%.0fx real time), plug-in %.3f s (%.0fx real time), outside it %.1f%% "
+                     "(reading %.3f s, writing %.3f s); CPU %.3f s, plug-in %.3f s, outside it %.1f%%\n",
                      summary.totalSeconds, audioSeconds / summary.totalSeconds, result.pluginSeconds,
-                     audioSeconds / result.pluginSeconds, overhead, 100.0 * overhead / summary.totalSeconds,
-                     result.readingSeconds, result.writingSeconds);
+                     audioSeconds / result.pluginSeconds,
+                     share (summary.totalSeconds - result.pluginSeconds, summary.totalSeconds), result.readingSeconds,
+                     result.writingSeconds, summary.totalCpuSeconds, result.pluginCpuSeconds,
+                     share (summary.totalCpuSeconds - result.pluginCpuSeconds, summary.totalCpuSeconds));
     }
 
     void warnOfClipping (const RenderSummary& summary)
