@@ -32,21 +32,21 @@ void CombBank::clear() noexcept
 
 void CombBank::process (const Drive& drive, float* output, int n) noexcept
 {
-    fetch (n);
+    findPlaces (n);
 
     Runner runner (*this);
     for (int first = 0; first < n; first += 4)
         runner.run (drive, output, first, std::min (4, n - first));
     runner.finish();
 
-    store (n);
+    finishBlock (n);
 }
 
 void CombBank::processPair (CombBank& left, CombBank& right, const Drive& drive, float* outputLeft, float* outputRight,
                             int n) noexcept
 {
-    left.fetch (n);
-    right.fetch (n);
+    left.findPlaces (n);
+    right.findPlaces (n);
 
     // The two channels' loops are independent: run side by side, the processor overlaps them.
     Runner runLeft (left), runRight (right);
@@ -59,29 +59,41 @@ void CombBank::processPair (CombBank& left, CombBank& right, const Drive& drive,
     runLeft.finish();
     runRight.finish();
 
-    left.store (n);
-    right.store (n);
+    left.finishBlock (n);
+    right.finishBlock (n);
 }
 
-void CombBank::fetch (int n) noexcept
+void CombBank::findPlaces (int n) noexcept
 {
     for (size_t comb = 0; comb < lines.size(); ++comb)
     {
         const auto& line = lines[comb];
-        const auto beforeWrap = std::min (n, line.length - line.position);
-        std::copy_n (line.start + line.position, beforeWrap, block[comb]);
-        std::copy_n (line.start, n - beforeWrap, block[comb] + beforeWrap);
+        const auto beforeWrap = line.length - line.position;
+        copied[comb] = beforeWrap < n;
+        if (copied[comb])
+        {
+            std::copy_n (line.start + line.position, beforeWrap, copies[comb]);
+            std::copy_n (line.start, n - beforeWrap, copies[comb] + beforeWrap);
+            places[comb] = copies[comb];
+        }
+        else
+        {
+            places[comb] = line.start + line.position;
+        }
     }
 }
 
-void CombBank::store (int n) noexcept
+void CombBank::finishBlock (int n) noexcept
 {
     for (size_t comb = 0; comb < lines.size(); ++comb)
     {
         auto& line = lines[comb];
-        const auto beforeWrap = std::min (n, line.length - line.position);
-        std::copy_n (block[comb], beforeWrap, line.start + line.position);
-        std::copy_n (block[comb] + beforeWrap, n - beforeWrap, line.start);
+        if (copied[comb])
+        {
+            const auto beforeWrap = line.length - line.position;
+            std::copy_n (copies[comb], beforeWrap, line.start + line.position);
+            std::copy_n (copies[comb] + beforeWrap, n - beforeWrap, line.start);
+        }
         line.position += n;
         if (line.position >= line.length)
             line.position -= line.length;
@@ -102,33 +114,51 @@ void CombBank::Runner::finish() noexcept
 
 void CombBank::Runner::run (const Drive& drive, float* output, int first, int count) noexcept
 {
+    if (count == 4)
+        runGroup<4> (bank.places, first, drive, output, first);
+    else
+        runShortGroup (drive, output, first, count);
+}
+
+void CombBank::Runner::runShortGroup (const Drive& drive, float* output, int first, int count) noexcept
+{
+    // The last few samples of a block: the values beyond them in a line belong to later
+    // blocks, so the group is worked on in a copy of four.
+    float group[numCombs][4] = {};
+    Places places;
+    for (size_t comb = 0; comb < places.size(); ++comb)
+    {
+        std::copy_n (bank.places[comb] + first, count, group[comb]);
+        places[comb] = group[comb];
+    }
+
     switch (count)
     {
         case 1:
-            runGroup<1> (drive, output, first);
+            runGroup<1> (places, 0, drive, output, first);
             break;
         case 2:
-            runGroup<2> (drive, output, first);
-            break;
-        case 3:
-            runGroup<3> (drive, output, first);
+            runGroup<2> (places, 0, drive, output, first);
             break;
         default:
-            runGroup<4> (drive, output, first);
+            runGroup<3> (places, 0, drive, output, first);
             break;
     }
+
+    for (size_t comb = 0; comb < places.size(); ++comb)
+        std::copy_n (group[comb], count, bank.places[comb] + first);
 }
 
-template <int count> void CombBank::Runner::runGroup (const Drive& drive, float* output, int first) noexcept
+template <int count>
+void CombBank::Runner::runGroup (const Places& places, int at, const Drive& drive, float* output, int first) noexcept
 {
     // Four samples of the eight combs, turned into a vector per sample for combs 0-3 and one
-    // for 4-7. A short last group takes a few values past the block along; they are never used.
-    auto& block = bank.block;
+    // for 4-7.
     FourFloats low[4], high[4];
-    for (int k = 0; k < 4; ++k)
+    for (size_t k = 0; k < 4; ++k)
     {
-        low[k] = loadFour (block[k] + first);
-        high[k] = loadFour (block[k + 4] + first);
+        low[k] = loadFour (places[k] + at);
+        high[k] = loadFour (places[k + 4] + at);
     }
 
     // What the combs deliver, each lane adding its sample's combs in comb order.
@@ -151,10 +181,10 @@ template <int count> void CombBank::Runner::runGroup (const Drive& drive, float*
 
     transposeFour (low[0], low[1], low[2], low[3]);
     transposeFour (high[0], high[1], high[2], high[3]);
-    for (int k = 0; k < 4; ++k)
+    for (size_t k = 0; k < 4; ++k)
     {
-        storeFour (block[k] + first, low[k]);
-        storeFour (block[k + 4] + first, high[k]);
+        storeFour (places[k] + at, low[k]);
+        storeFour (places[k + 4] + at, high[k]);
     }
 }
 

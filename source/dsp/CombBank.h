@@ -9,15 +9,15 @@
 // loop, computed side by side in two four-lane vectors, one lane per comb.
 //
 // Each comb's line is a ring read and written at one position. Within a block no longer than
-// the shortest line every value a comb reads was written before the block, so a block copies
-// the lines' next values out, runs the eight loops sample by sample on the copy, four samples
-// at a time turned from per-comb order into per-sample lanes and back, and copies the new values
-// into the lines in their place.
+// the shortest line every value a comb reads was written before the block, so the loops can
+// take the block's values from the lines four samples at a time, turn them from per-comb order
+// into per-sample lanes, run sample by sample, turn the new values back and put them in the
+// places they came from. A line whose ring wraps inside the block is worked on in a copy.
 class CombBank
 {
 public:
     static constexpr int numCombs = 8;
-    // The most samples one call takes: the room of the block copy.
+    // The most samples one call takes: the room of the copies of wrapping lines.
     static constexpr int maxBlock = 128;
 
     // Sizes the lines (at least 1 sample each) and clears them; allocates, so not on the
@@ -44,7 +44,7 @@ public:
                              int n) noexcept;
 
 private:
-    static_assert (maxBlock % 4 == 0, "blocks are copied four samples at a time");
+    using Places = std::array<float*, numCombs>;
 
     struct Line
     {
@@ -60,30 +60,37 @@ private:
     public:
         explicit Runner (CombBank& bankToRun) noexcept;
 
-        // Samples first ... first + count - 1 of the block copy, count 1 to 4; their sums of
-        // what the combs deliver go to output.
+        // Samples first ... first + count - 1 of the block, count 1 to 4; their sums of what the
+        // combs deliver go to output.
         void run (const Drive& drive, float* output, int first, int count) noexcept;
-        template <int count> void runGroup (const Drive& drive, float* output, int first) noexcept;
         // Hands the states back to the bank.
         void finish() noexcept;
 
     private:
+        // count samples whose values are at places[comb] + at, four of them readable and
+        // writable there.
+        template <int count>
+        void runGroup (const Places& places, int at, const Drive& drive, float* output, int first) noexcept;
+        void runShortGroup (const Drive& drive, float* output, int first, int count) noexcept;
         void step (FourFloats& low, FourFloats& high, const Drive& drive, int i) noexcept;
 
         CombBank& bank;
         FourFloats lastLow, lastHigh;
     };
 
-    // The lines' next n values into the block copy.
-    void fetch (int n) noexcept;
-    // The block copy's new values into the lines, whose positions move on by n.
-    void store (int n) noexcept;
+    // Where each comb's values for the next n samples are: in its line, or in a copy when its
+    // ring wraps inside the block.
+    void findPlaces (int n) noexcept;
+    // Puts the copies' new values into their lines, whose positions move on by n.
+    void finishBlock (int n) noexcept;
 
     std::vector<float> storage;
     std::array<Line, numCombs> lines;
     int shortest = 1;
     // Each comb's damping low-pass state, combs 0-3 and 4-7.
     FourFloats lastLow{}, lastHigh{};
-    // Per comb, first the values its line delivers in this block, then those fed back.
-    alignas (16) float block[numCombs][maxBlock] = {};
+
+    Places places{};
+    std::array<bool, numCombs> copied{};
+    float copies[numCombs][maxBlock] = {};
 };
