@@ -46,6 +46,13 @@ namespace
     {
         return std::isfinite (sample) ? juce::jlimit (-largestInput, largestInput, sample) : 0.0f;
     }
+
+    // Whether any sample lies beyond +-limit. While a tail sounds the first sample tells, so
+    // the test costs next to nothing per chunk.
+    bool anyBeyond (const float* samples, int n, float limit) noexcept
+    {
+        return std::any_of (samples, samples + n, [limit] (float sample) { return std::abs (sample) > limit; });
+    }
 } // namespace
 
 CorvaneProcessor::CorvaneProcessor()
@@ -186,13 +193,15 @@ void CorvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     resonanceSmoothed.setCurrentAndTargetValue (resonanceParam->load());
     delayAmountSmoothed.setCurrentAndTargetValue (delayParam->load());
     reverbAmountSmoothed.setCurrentAndTargetValue (reverbParam->load());
-    outputGainSmoothed.setCurrentAndTargetValue (juce::Decibels::decibelsToGain (outputParam->load()));
+    outputGainSmoothed.setCurrentAndTargetValue (outputGain (outputParam->load()));
 
     pingPongDelay.prepare (sampleRate);
     delaySamplesSmoothed.setCurrentAndTargetValue (delayTimeInSamples());
 
     reverb.setSampleRate (sampleRate);
     sendHighPass.setCutoff (twoPiSendHighPassHz, currentSampleRate);
+    // The coefficients depend on the rate too.
+    coefficientPosition = std::numeric_limits<float>::quiet_NaN();
 
     reverbSendBuffer.setSize (2, std::max (samplesPerBlock, 1));
 
@@ -231,7 +240,7 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     resonanceSmoothed.setTargetValue (resonanceParam->load());
     delayAmountSmoothed.setTargetValue (delayParam->load());
     reverbAmountSmoothed.setTargetValue (reverbParam->load());
-    outputGainSmoothed.setTargetValue (juce::Decibels::decibelsToGain (outputParam->load()));
+    outputGainSmoothed.setTargetValue (outputGain (outputParam->load()));
 
     updateReverbSettings();
 
@@ -258,15 +267,27 @@ void CorvaneProcessor::followHostTempo()
 
     const auto bpm = position->getBpm();
     // A non-finite tempo would make the delay's read position NaN: keep the last one.
+    // Relaxed: the editor reads the value alone, and a plain store costs less per block.
     if (bpm.hasValue() && std::isfinite (*bpm))
-        hostBpm.store (juce::jlimit (minTempoBpm, maxTempoBpm, static_cast<float> (*bpm)));
+        hostBpm.store (juce::jlimit (minTempoBpm, maxTempoBpm, static_cast<float> (*bpm)), std::memory_order_relaxed);
 }
 
 float CorvaneProcessor::delayTimeInSamples() const
 {
     const auto beats = divisionBeats[delayDivisionIndex (delayTimeParam->load())];
-    const auto samples = 60.0f / hostBpm.load() * beats * currentSampleRate;
+    const auto samples = 60.0f / hostBpm.load (std::memory_order_relaxed) * beats * currentSampleRate;
     return samples < 1.0f ? 1.0f : std::min (samples, pingPongDelay.maxDelaySamples());
+}
+
+float CorvaneProcessor::outputGain (float decibels) noexcept
+{
+    // NaN never equals itself, so the first call converts.
+    if (decibels != outputDecibels)
+    {
+        outputDecibels = decibels;
+        outputGainTarget = juce::Decibels::decibelsToGain (decibels);
+    }
+    return outputGainTarget;
 }
 
 ReverbStage::Parameters CorvaneProcessor::reverbSettings (float reverbAmount)
@@ -289,10 +310,21 @@ void CorvaneProcessor::updateReverbSettings()
         reverb.setParameters (settings);
 }
 
+void CorvaneProcessor::updateFilterCoefficients (float position, float resonance) noexcept
+{
+    // The laws are symmetric in the sign of zero, so -0 may share +0's coefficients.
+    if (position == coefficientPosition && resonance == coefficientResonance)
+        return;
+    filterStages.updateCoefficients (position, resonance, currentSampleRate);
+    coefficientPosition = position;
+    coefficientResonance = resonance;
+}
+
 void CorvaneProcessor::raisePeak (std::atomic<float>& peak, float chunkPeak) noexcept
 {
-    // Load, max, store: the editor's exchange(0) in between only shows a peak twice.
-    peak.store (std::max (peak.load(), chunkPeak));
+    // Load, max, store: the editor's exchange(0) in between only shows a peak twice. Relaxed:
+    // nothing else is published with the peak, and a plain store costs less per chunk.
+    peak.store (std::max (peak.load (std::memory_order_relaxed), chunkPeak), std::memory_order_relaxed);
 }
 
 void CorvaneProcessor::processChunk (float* left, float* right, int n)
@@ -318,8 +350,7 @@ void CorvaneProcessor::processChunk (float* left, float* right, int n)
 
         // Filter: coefficients at the chunk start and while a control still ramps.
         if (i == 0 || filterSmoothed.isSmoothing() || resonanceSmoothed.isSmoothing())
-            filterStages.updateCoefficients (filterSmoothed.getNextValue(), resonanceSmoothed.getNextValue(),
-                                             currentSampleRate);
+            updateFilterCoefficients (filterSmoothed.getNextValue(), resonanceSmoothed.getNextValue());
         filterEngaged = filterEngaged || filterStages.isEngaged();
         const auto filtered = filterStages.process (input);
 
@@ -353,10 +384,9 @@ void CorvaneProcessor::processChunk (float* left, float* right, int n)
         reverb.processMono (sendLeft, n);
 
     // Clipper: fully in while anything of the effect sounds, else fading out.
-    auto level = std::max (tailPeak, reverbSendBuffer.getMagnitude (0, 0, n));
-    if (stereo)
-        level = std::max (level, reverbSendBuffer.getMagnitude (1, 0, n));
-    if (filterEngaged || level > clipperEngageLevel)
+    const auto tailsSound = tailPeak > clipperEngageLevel || anyBeyond (sendLeft, n, clipperEngageLevel) ||
+                            (stereo && anyBeyond (sendRight, n, clipperEngageLevel));
+    if (filterEngaged || tailsSound)
         clipMixSmoothed.setCurrentAndTargetValue (1.0f);
     else
         clipMixSmoothed.setTargetValue (0.0f);

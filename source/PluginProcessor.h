@@ -9,6 +9,7 @@
 #include <StateDocumentCheck.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 class CorvaneProcessor : public juce::AudioProcessor, public clap_adapter::StateDocumentCheck
@@ -70,7 +71,9 @@ private:
 
     void followHostTempo();
     float delayTimeInSamples() const;
+    float outputGain (float decibels) noexcept;
     void updateReverbSettings();
+    void updateFilterCoefficients (float position, float resonance) noexcept;
     void raisePeak (std::atomic<float>& peak, float chunkPeak) noexcept;
 
     std::atomic<float>* filterParam = nullptr;
@@ -89,7 +92,16 @@ private:
     float currentSampleRate = 44100.0f;
 
     BipolarFilter filterStages;
+    // What the filter's coefficients were computed for: they depend on nothing else, so a
+    // chunk that starts at the same values keeps them. NaN: none yet.
+    float coefficientPosition = std::numeric_limits<float>::quiet_NaN();
+    float coefficientResonance = std::numeric_limits<float>::quiet_NaN();
     PingPongDelay pingPongDelay;
+
+    // The "output" level last turned into a gain, and that gain: the conversion (a power)
+    // is made only when the level moves.
+    float outputDecibels = std::numeric_limits<float>::quiet_NaN();
+    float outputGainTarget = 1.0f;
 
     ReverbStage reverb;
     StereoOnePole sendHighPass;
