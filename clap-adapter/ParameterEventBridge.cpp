@@ -149,15 +149,20 @@ namespace clap_adapter
         if (events == nullptr || events->try_push == nullptr)
             return;
 
-        flushRequested.store (false);
-        pending.store (false);
+        // Each flag is read before it is written: a read is free, while a write of a
+        // sequentially consistent flag costs a locked instruction, and this runs on every
+        // block, where they are nearly always clear already.
+        if (flushRequested.load())
+            flushRequested.store (false);
+        if (pending.load())
+            pending.store (false);
 
         ParameterChange change;
         while (queue.pop (change))
             if (!deliver (*events, change))
                 markUndelivered (change);
 
-        if (anyUndelivered.exchange (false))
+        if (anyUndelivered.load() && anyUndelivered.exchange (false))
             resendUndelivered (*events);
     }
 
