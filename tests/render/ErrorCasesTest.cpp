@@ -90,10 +90,10 @@ namespace
          {"--set", "resonance=lots", "{dir}/input.wav", "{dir}/out.wav"},
          refused,
          "resonance: \"lots\" is not a value it takes (the plug-in reads it as \"0%\")"},
-        {"AmbiguousPercentage",
-         {"--set", "resonance=0.4", "{dir}/input.wav", "{dir}/out.wav"},
+        {"FractionAboveRange",
+         {"--set", "resonance=1.5", "{dir}/input.wav", "{dir}/out.wav"},
          refused,
-         "resonance: \"0.4\" is ambiguous for a percentage; write \"40%\" or \"0.4%\""},
+         "resonance: \"1.5\" is outside its range, 0% to 100%"},
         {"EmptyValue", {"--set", "output=", "{dir}/input.wav", "{dir}/out.wav"}, refused, "output: no value given"},
 
         // State

@@ -36,7 +36,8 @@ namespace
     constexpr double tolerance = 1e-6;
 
     const ReadingCase readingCases[] = {
-        // A number in the parameter's own units, with or without its unit.
+        // A number in the parameter's own units, with or without its unit; a fraction for a
+        // parameter shown in percent.
         {"filter", "-0.5", 0.25},
         {"filter", "1", 1.0},
         {"filter", "-1", 0.0},
@@ -45,8 +46,9 @@ namespace
         {"output", "+6", 1.0},
         {"output", "-24.0 dB", 0.0},
         {"resonance", "40%", 0.4},
-        {"resonance", "40", 0.4},
+        {"resonance", "0.4", 0.4},
         {"resonance", "0", 0.0},
+        {"resonance", "1", 1.0},
         {"resonance", "100%", 1.0},
         // The texts the parameters show, in any letter case, and texts of their form.
         {"filter", "OFF", 0.5},
@@ -69,8 +71,8 @@ namespace
         {"output", "6.1 dB", std::nullopt, "output: \"6.1 dB\" is outside its range"},
         {"output", "-25", std::nullopt, "output: \"-25\" is outside its range"},
         {"resonance", "101%", std::nullopt, "resonance: \"101%\" is outside its range"},
-        {"resonance", "1", std::nullopt, "resonance: \"1\" is ambiguous for a percentage"},
-        {"resonance", "-0.5", std::nullopt, "resonance: \"-0.5\" is ambiguous for a percentage"},
+        {"resonance", "40", std::nullopt, "resonance: \"40\" is outside its range"},
+        {"resonance", "-0.5", std::nullopt, "resonance: \"-0.5\" is outside its range"},
         {"filter", "LP 90 Hz", std::nullopt, "filter: \"LP 90 Hz\" is outside its range"},
         {"filter", "HP", std::nullopt, "filter: \"HP\" is not a value it takes"},
         {"output", "loud", std::nullopt, "output: \"loud\" is not a value it takes"},

@@ -118,8 +118,8 @@ TEST (RoundTrip, FlacInIsBitIdenticalToThePlugin)
 }
 #endif
 
-// A stepped parameter's step number and a parameter's CLAP id reach the plug-in as its
-// texts do: "2" is the third division, 0xc4111901 is Output.
+// Numbers in the parameters' own units and a parameter's CLAP id reach the plug-in as its
+// texts do: 0.4 is 40 %, step 2 is the third division, 0xc4111901 is Output.
 TEST (RoundTrip, StepNumbersAndNumericIdsAreTheSameSettings)
 {
     DirectRender direct;
@@ -129,7 +129,7 @@ TEST (RoundTrip, StepNumbersAndNumericIdsAreTheSameSettings)
                             2,
                             FileFormat::wav,
                             32,
-                            {"--set", "delay=40", "--set", "delayTime=2", "--set", "0xc4111901=-6"},
+                            {"--set", "delay=0.4", "--set", "delayTime=2", "--set", "0xc4111901=-6"},
                             direct,
                             0.0f});
 }

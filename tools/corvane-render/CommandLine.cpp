@@ -156,13 +156,14 @@ Options:
   --set ID=VALUE   set a parameter before rendering; repeatable, applied in order after
                    --state. ID is the parameter's name without spaces in any letter case
                    (delayTime for "Delay Time") or its CLAP id as a number (0xe40a06f0).
-                   The plug-in reads VALUE as if typed into the parameter's field: a
-                   number in the units its texts show, or one of the texts themselves:
-                     --set filter=-0.5 --set resonance=40% --set output="-6 dB"
-                     --set delayTime="1/8"
-                   A stepped parameter also takes its step number (--set delayTime=2).
-                   A value the plug-in cannot read, or one outside the parameter's range,
-                   is refused.
+                   VALUE is a number in the parameter's own units or one of the texts it
+                   shows, both read by the plug-in itself (for Corvane: filter -1 to +1,
+                   output in dB, resonance, delay and reverb 0 to 1, delayTime 0 to 3):
+                     --set filter=-0.5 --set output=-6 --set output="-6 dB"
+                     --set resonance=0.4 --set resonance=40% --set delayTime="1/8"
+                   A parameter shown in percent takes a fraction (0.4 is 40%), a stepped
+                   one its step number (delayTime=2 is "1/8"). A value the plug-in cannot
+                   read, or one outside the parameter's range, is refused.
   --state FILE     load a state the plug-in saved (clap.state) before the --set values
   --tempo BPM      the host tempo the effect follows (default 120)
   --tail SECONDS   the longest tail to render, in place of the plug-in's own (an endless

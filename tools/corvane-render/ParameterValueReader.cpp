@@ -28,24 +28,24 @@ ParameterValueReader::ParameterValueReader (const claphost::PluginParams& plugin
 double ParameterValueReader::read (const claphost::ParamInfo& info, const std::string& typed) const
 {
     const auto name = ParameterLookup::idFor (info);
-    const auto text = NumberText::trimmed (typed);
-    if (text.empty())
+    const auto typedText = NumberText::trimmed (typed);
+    if (typedText.empty())
         throw RenderError (name + ": no value given");
 
-    const auto plain = NumberText::parseWhole (text);
-    if (plain && *plain != 0.0 && std::abs (*plain) <= 1.0 && showsPercent (info))
-        throw RenderError (name + ": \"" + text + "\" is ambiguous for a percentage; write \"" +
-                           NumberText::brief (*plain * 100.0) + "%\" or \"" + text + "%\"");
+    // A parameter shown in percent holds a fraction, and a bare number is that: 0.4 is 40 %.
+    // The plug-in is asked to read the percentage.
+    const auto plain = NumberText::parseWhole (typedText);
+    const auto text = plain && showsPercent (info) ? NumberText::exact (*plain * 100.0) + "%" : typedText;
 
     const auto value = reading (info, text);
     if (!value)
     {
         if (plain)
-            return withinRange (info, *plain, text);
-        throw RenderError (name + ": the plug-in cannot read \"" + text + "\"");
+            return withinRange (info, *plain, typedText);
+        throw RenderError (name + ": the plug-in cannot read \"" + typedText + "\"");
     }
     if (*value < info.minValue || *value > info.maxValue)
-        refuseAsOutsideRange (info, text);
+        refuseAsOutsideRange (info, typedText);
     if (shows (info, *value, text))
         return *value;
 
@@ -54,16 +54,16 @@ double ParameterValueReader::read (const claphost::ParamInfo& info, const std::s
     // is a value in the parameter's own units, whatever form the plug-in shows it in.
     const auto number = NumberText::firstNumber (text);
     if (!number || (!number->isLeading() && NumberText::form (shown (info, *value)) != NumberText::form (text)))
-        refuseAsReadOtherwise (info, text, *value);
+        refuseAsReadOtherwise (info, typedText, *value);
 
     const auto atAnEnd = *value == info.minValue || *value == info.maxValue;
     if (!atAnEnd || isAtEdge (info, *number, *value))
         return *value;
     if (readsNumbers (info, *number, *value))
-        refuseAsOutsideRange (info, text);
+        refuseAsOutsideRange (info, typedText);
     if (isStepped (info) && plain && std::trunc (*plain) == *plain)
-        return withinRange (info, *plain, text);
-    refuseAsReadOtherwise (info, text, *value);
+        return withinRange (info, *plain, typedText);
+    refuseAsReadOtherwise (info, typedText, *value);
 }
 
 std::optional<double> ParameterValueReader::reading (const claphost::ParamInfo& info, const std::string& text) const

@@ -17,8 +17,8 @@
 //   - a number the plug-in has clamped to an end of its range is refused as outside it;
 //   - any other text the plug-in reads as something else is refused ("HP 447 Hz" for a
 //     filter that reads no frequencies and takes it for its centre, "OFF");
-//   - a bare number between -1 and 1 for a parameter shown in percent is refused as
-//     ambiguous: 0.4 may mean 40 % or 0.4 %;
+//   - a bare number for a parameter shown in percent is a fraction, the parameter's own
+//     value: 0.4 is read as "40%";
 //   - a whole number is a stepped parameter's step when the plug-in reads no numbers for it;
 //   - a plain number is the CLAP value itself when the plug-in reads no texts at all.
 class ParameterValueReader
