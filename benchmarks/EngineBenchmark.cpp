@@ -1,8 +1,8 @@
 // Cost of the whole engine per sample against JUCE's reverb alone on the same
-// buffers, and the engine again after 30 s of silence (decaying tails must not
-// fall into slow denormal arithmetic); then the built plug-in through its
-// clap_entry at small blocks, where the cost of each call shows. A summary at
-// the end gives the ratios.
+// buffers (the engine's own ReverbStage, which computes the same, beside it), and
+// the engine again after 30 s of silence (decaying tails must not fall into slow
+// denormal arithmetic); then the built plug-in through its clap_entry at small
+// blocks, where the cost of each call shows. A summary at the end gives the ratios.
 #include "PluginProcessor.h"
 
 #include "HostedPlugin.h"

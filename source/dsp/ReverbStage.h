@@ -4,6 +4,7 @@
 #include "CombBank.h"
 #include "ReverbControls.h"
 
+#include <algorithm>
 #include <array>
 
 // The engine's reverb. It computes exactly what juce::Reverb computes, float operation for
