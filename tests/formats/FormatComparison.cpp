@@ -5,6 +5,7 @@
 #include "ParameterIds.h"
 
 #include "BlockRenderer.h"
+#include "PortConfigurator.h"
 #include "ProcessBlock.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,12 @@ namespace FormatComparison
 {
     namespace
     {
+        bool switchToMono (const claphost::HostedPlugin& plugin)
+        {
+            return claphost::PortConfigurator (plugin, CLAP_EXT_CONFIGURABLE_AUDIO_PORTS)
+                .apply ({{true, 0, 1, CLAP_PORT_MONO}, {false, 0, 1, CLAP_PORT_MONO}});
+        }
+
         class FixedTempoPlayHead : public juce::AudioPlayHead
         {
         public:
@@ -28,10 +35,10 @@ namespace FormatComparison
         };
     } // namespace
 
-    Channels testSignal()
+    Channels testSignal (int channelCount)
     {
         const auto length = static_cast<size_t> (sampleRate);
-        Channels signal (channelCount, std::vector<float> (length));
+        Channels signal (static_cast<size_t> (channelCount), std::vector<float> (length));
         for (size_t channel = 0; channel < signal.size(); ++channel)
             for (size_t i = 0; i < length; ++i)
             {
@@ -63,10 +70,12 @@ namespace FormatComparison
 
     Channels renderThroughClap (const std::vector<Setting>& settings, const Channels& input)
     {
+        const auto channelCount = static_cast<uint32_t> (input.size());
         const auto plugin = CorvaneHost::create();
-        if (plugin == nullptr || !CorvaneHost::start (*plugin, sampleRate, blockSize))
+        if (plugin == nullptr || (channelCount == 1 && !switchToMono (*plugin)) ||
+            !CorvaneHost::start (*plugin, sampleRate, blockSize))
         {
-            ADD_FAILURE() << "the CLAP did not start";
+            ADD_FAILURE() << "the CLAP did not start with " << channelCount << " channels";
             return {};
         }
 

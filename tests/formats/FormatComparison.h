@@ -14,13 +14,12 @@ namespace FormatComparison
 
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 256;
-    constexpr int channelCount = 2;
     // Each host reports this tempo, so the delay follows the same one everywhere (without a
     // tempo the CLAP keeps its own default while JUCE's hosts report 120 BPM).
     constexpr double tempoBpm = 120.0;
 
     // One second of two unrelated tones per channel, loud enough to reach the clipper knee.
-    Channels testSignal();
+    Channels testSignal (int channelCount);
 
     // A parameter's value in the processor's own units (the "delayTime" index as a float).
     struct Setting
@@ -36,8 +35,9 @@ namespace FormatComparison
     // exactly (normalised 0.25, 0.5 and 1): one value arrives as one float in every format.
     const std::vector<Setting>& everyStageInUse();
 
-    // Renders through the built Corvane.clap with our CLAP host: activated with the defaults,
-    // the settings arrive as parameter events at the start of the first block, as they do below.
+    // Renders through the built Corvane.clap with our CLAP host, mono in and out for one input
+    // channel: activated with the defaults, the settings arrive as parameter events at the start
+    // of the first block, as they do below.
     Channels renderThroughClap (const std::vector<Setting>& settings, const Channels& input);
 
     struct HostedValue
@@ -46,8 +46,8 @@ namespace FormatComparison
         float normalised;
     };
 
-    // Renders through a plug-in hosted by JUCE: prepared with the defaults, then the values are
-    // set, which the host hands over with the first block.
+    // Renders through a plug-in hosted by JUCE, in its current bus layout: prepared with the
+    // defaults, then the values are set, which the host hands over with the first block.
     Channels renderThroughJuceHost (juce::AudioPluginInstance& plugin, const std::vector<HostedValue>& values,
                                     const Channels& input);
 

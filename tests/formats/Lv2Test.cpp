@@ -169,7 +169,7 @@ namespace
     void runOneBlock (juce::AudioPluginInstance& plugin)
     {
         plugin.prepareToPlay (FormatComparison::sampleRate, FormatComparison::blockSize);
-        juce::AudioBuffer<float> buffer (FormatComparison::channelCount, FormatComparison::blockSize);
+        juce::AudioBuffer<float> buffer (plugin.getTotalNumOutputChannels(), FormatComparison::blockSize);
         buffer.clear();
         juce::MidiBuffer midi;
         plugin.processBlock (buffer, midi);
@@ -254,7 +254,7 @@ TEST (Lv2, OutputEqualsTheClapsSampleForSample)
 {
     const auto lv2 = createLv2();
     ASSERT_NE (lv2, nullptr);
-    const auto input = FormatComparison::testSignal();
+    const auto input = FormatComparison::testSignal (2);
     const auto& settings = FormatComparison::everyStageInUse();
 
     const auto clapOutput = FormatComparison::renderThroughClap (settings, input);

@@ -63,6 +63,15 @@ namespace
         return nullptr;
     }
 
+    std::vector<FormatComparison::HostedValue> vst3Values (juce::AudioPluginInstance& plugin,
+                                                           const std::vector<Setting>& settings)
+    {
+        std::vector<FormatComparison::HostedValue> values;
+        for (const auto& setting : settings)
+            values.push_back ({findParameter (plugin, setting.id), vst3Normalised (setting)});
+        return values;
+    }
+
     void setVst3 (juce::AudioPluginInstance& plugin, const std::vector<Setting>& settings)
     {
         for (const auto& setting : settings)
@@ -172,15 +181,51 @@ TEST (Vst3, OutputEqualsTheClapsSampleForSample)
 {
     const auto vst3 = createVst3();
     ASSERT_NE (vst3, nullptr);
-    const auto input = FormatComparison::testSignal();
+    const auto input = FormatComparison::testSignal (2);
     const auto& settings = FormatComparison::everyStageInUse();
 
-    std::vector<FormatComparison::HostedValue> values;
-    for (const auto& setting : settings)
-        values.push_back ({findParameter (*vst3, setting.id), vst3Normalised (setting)});
-
     const auto clapOutput = FormatComparison::renderThroughClap (settings, input);
-    const auto vst3Output = FormatComparison::renderThroughJuceHost (*vst3, values, input);
+    const auto vst3Output = FormatComparison::renderThroughJuceHost (*vst3, vst3Values (*vst3, settings), input);
+    ASSERT_TRUE (clapOutput != input) << "the settings changed nothing, so equal outputs would prove nothing";
+    const auto difference = FormatComparison::compare (clapOutput, vst3Output);
+    EXPECT_EQ (difference.differingSamples, 0) << difference;
+}
+
+TEST (Vst3, TakesMonoOrStereoTheSameOnBothSides)
+{
+    const auto vst3 = createVst3();
+    ASSERT_NE (vst3, nullptr);
+    struct Case
+    {
+        juce::AudioChannelSet in, out;
+        bool accepted;
+    };
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const Case cases[] = {{mono, mono, true}, {stereo, stereo, true}, {mono, stereo, false}, {stereo, mono, false}};
+    for (const auto& layoutCase : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (layoutCase.in);
+        layout.outputBuses.add (layoutCase.out);
+        EXPECT_EQ (vst3->checkBusesLayoutSupported (layout), layoutCase.accepted)
+            << layoutCase.in.getDescription() << " in, " << layoutCase.out.getDescription() << " out";
+    }
+}
+
+TEST (Vst3, MonoOutputEqualsTheClapsSampleForSample)
+{
+    const auto vst3 = createVst3();
+    ASSERT_NE (vst3, nullptr);
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (vst3->setBusesLayout (mono));
+
+    const auto input = FormatComparison::testSignal (1);
+    const auto& settings = FormatComparison::everyStageInUse();
+    const auto clapOutput = FormatComparison::renderThroughClap (settings, input);
+    const auto vst3Output = FormatComparison::renderThroughJuceHost (*vst3, vst3Values (*vst3, settings), input);
     ASSERT_TRUE (clapOutput != input) << "the settings changed nothing, so equal outputs would prove nothing";
     const auto difference = FormatComparison::compare (clapOutput, vst3Output);
     EXPECT_EQ (difference.differingSamples, 0) << difference;
