@@ -203,6 +203,11 @@ TEST (Lv2Bundle, Lv2InfoDescribesAStereoEffectByHalvorn)
     for (const auto& line : expectedLines)
         EXPECT_NE (run.output.find (line), std::string::npos) << "lv2info did not print " << line << run.output;
 
+    // JUCE writes an empty mailbox, which lilv shows as the path of dsp.ttl, and an unnamed
+    // preset for Corvane's one program; the build takes both out.
+    EXPECT_EQ (run.output.find ("Author Email:"), std::string::npos) << run.output;
+    EXPECT_EQ (run.output.find ("\tPresets: \n\t  "), std::string::npos) << run.output;
+
     // lilv reports problems with a bundle's Turtle files among its output.
     const auto lowerCase = juce::String (run.output).toLowerCase();
     EXPECT_FALSE (lowerCase.contains ("error") || lowerCase.contains ("warning")) << run.output;
