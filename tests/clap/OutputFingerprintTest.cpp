@@ -11,46 +11,17 @@
 #include "PortConfigurator.h"
 #include "ProcessBlock.h"
 
+#include "OutputFingerprint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
-    // FNV-1a over the bytes of the samples: any changed bit changes the figure.
-    class Fingerprint
-    {
-    public:
-        void add (const float* samples, size_t count)
-        {
-            for (size_t i = 0; i < count; ++i)
-            {
-                unsigned char bytes[sizeof (float)];
-                std::memcpy (bytes, samples + i, sizeof (float));
-                for (const auto byte : bytes)
-                    value = (value ^ byte) * 0x100000001b3ull;
-            }
-        }
-
-        uint64_t get() const { return value; }
-
-    private:
-        uint64_t value = 0xcbf29ce484222325ull;
-    };
-
-    std::string hex (uint64_t value)
-    {
-        char text[24];
-        std::snprintf (text, sizeof (text), "0x%016" PRIx64, value);
-        return text;
-    }
-
     // A fixed pseudo-random sequence, the same with every standard library.
     class Sequence
     {
@@ -111,7 +82,7 @@ namespace
         claphost::ProcessBlock block (c.channels, longestCall);
         block.setTempo (128.0);
         Sequence random (7);
-        Fingerprint fingerprint;
+        OutputFingerprint fingerprint;
         std::vector<float> output;
 
         // A second and a half of noise, then half a second of silence for the tails.
@@ -167,6 +138,7 @@ TEST (OutputFingerprint, EqualsTheRecordedRenders)
     for (const auto& c : cases)
     {
         const auto rendered = render (c);
-        EXPECT_EQ (hex (rendered), hex (c.expected)) << c.name << ": rendered " << hex (rendered);
+        EXPECT_EQ (OutputFingerprint::hex (rendered), OutputFingerprint::hex (c.expected))
+            << c.name << ": rendered " << OutputFingerprint::hex (rendered);
     }
 }

@@ -6,47 +6,18 @@
 // put in the table.
 #include "EngineHarness.h"
 
+#include "OutputFingerprint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 using namespace EngineHarness;
 
 namespace
 {
-    // FNV-1a over the bytes of the samples: any changed bit changes the figure.
-    class Fingerprint
-    {
-    public:
-        void add (const float* samples, int count)
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                unsigned char bytes[sizeof (float)];
-                std::memcpy (bytes, samples + i, sizeof (float));
-                for (const auto byte : bytes)
-                    value = (value ^ byte) * 0x100000001b3ull;
-            }
-        }
-
-        uint64_t get() const { return value; }
-
-    private:
-        uint64_t value = 0xcbf29ce484222325ull;
-    };
-
-    std::string hex (uint64_t value)
-    {
-        char text[24];
-        std::snprintf (text, sizeof (text), "0x%016" PRIx64, value);
-        return text;
-    }
-
     enum class Automation
     {
         steady,      // every stage on, nothing moves
@@ -140,10 +111,10 @@ namespace
             start += size;
         }
 
-        Fingerprint fingerprint;
-        fingerprint.add (audio.left.data(), audio.size());
+        OutputFingerprint fingerprint;
+        fingerprint.add (audio.left.data(), static_cast<size_t> (audio.size()));
         if (!c.mono)
-            fingerprint.add (audio.right.data(), audio.size());
+            fingerprint.add (audio.right.data(), static_cast<size_t> (audio.size()));
         return fingerprint.get();
     }
 
@@ -170,6 +141,7 @@ TEST (EngineOutput, EqualsTheRecordedFingerprints)
     for (const auto& c : cases)
     {
         const auto rendered = render (c);
-        EXPECT_EQ (hex (rendered), hex (c.expected)) << c.name << ": rendered " << hex (rendered);
+        EXPECT_EQ (OutputFingerprint::hex (rendered), OutputFingerprint::hex (c.expected))
+            << c.name << ": rendered " << OutputFingerprint::hex (rendered);
     }
 }

@@ -169,4 +169,14 @@ namespace FormatComparison
                    << difference.firstSample << ": expected " << difference.expected << ", got " << difference.actual
                    << "; largest difference " << difference.largest;
     }
+
+    void expectTheClapsOutput (juce::AudioPluginInstance& plugin, const std::vector<Setting>& settings,
+                               const std::vector<HostedValue>& values, const Channels& input)
+    {
+        const auto clapOutput = renderThroughClap (settings, input);
+        const auto hostedOutput = renderThroughJuceHost (plugin, values, input);
+        ASSERT_TRUE (clapOutput != input) << "the settings changed nothing, so equal outputs would prove nothing";
+        const auto difference = compare (clapOutput, hostedOutput);
+        EXPECT_EQ (difference.differingSamples, 0) << difference;
+    }
 } // namespace FormatComparison

@@ -65,4 +65,9 @@ namespace FormatComparison
 
     Difference compare (const Channels& expected, const Channels& actual);
     std::ostream& operator<< (std::ostream& out, const Difference& difference);
+
+    // Renders the settings through the CLAP and through the JUCE-hosted plug-in (values: the
+    // same settings in that plug-in's own terms) and expects every sample to be the same.
+    void expectTheClapsOutput (juce::AudioPluginInstance& plugin, const std::vector<Setting>& settings,
+                               const std::vector<HostedValue>& values, const Channels& input);
 } // namespace FormatComparison

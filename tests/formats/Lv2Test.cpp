@@ -262,11 +262,7 @@ TEST (Lv2, OutputEqualsTheClapsSampleForSample)
     const auto input = FormatComparison::testSignal (2);
     const auto& settings = FormatComparison::everyStageInUse();
 
-    const auto clapOutput = FormatComparison::renderThroughClap (settings, input);
-    const auto lv2Output = FormatComparison::renderThroughJuceHost (*lv2, lv2Values (*lv2, settings), input);
-    ASSERT_TRUE (clapOutput != input) << "the settings changed nothing, so equal outputs would prove nothing";
-    const auto difference = FormatComparison::compare (clapOutput, lv2Output);
-    EXPECT_EQ (difference.differingSamples, 0) << difference;
+    FormatComparison::expectTheClapsOutput (*lv2, settings, lv2Values (*lv2, settings), input);
 }
 
 TEST (Lv2, AFreshInstanceSavesTheClapsDocument)

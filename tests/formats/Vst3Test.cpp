@@ -184,11 +184,7 @@ TEST (Vst3, OutputEqualsTheClapsSampleForSample)
     const auto input = FormatComparison::testSignal (2);
     const auto& settings = FormatComparison::everyStageInUse();
 
-    const auto clapOutput = FormatComparison::renderThroughClap (settings, input);
-    const auto vst3Output = FormatComparison::renderThroughJuceHost (*vst3, vst3Values (*vst3, settings), input);
-    ASSERT_TRUE (clapOutput != input) << "the settings changed nothing, so equal outputs would prove nothing";
-    const auto difference = FormatComparison::compare (clapOutput, vst3Output);
-    EXPECT_EQ (difference.differingSamples, 0) << difference;
+    FormatComparison::expectTheClapsOutput (*vst3, settings, vst3Values (*vst3, settings), input);
 }
 
 TEST (Vst3, TakesMonoOrStereoTheSameOnBothSides)
@@ -224,11 +220,7 @@ TEST (Vst3, MonoOutputEqualsTheClapsSampleForSample)
 
     const auto input = FormatComparison::testSignal (1);
     const auto& settings = FormatComparison::everyStageInUse();
-    const auto clapOutput = FormatComparison::renderThroughClap (settings, input);
-    const auto vst3Output = FormatComparison::renderThroughJuceHost (*vst3, vst3Values (*vst3, settings), input);
-    ASSERT_TRUE (clapOutput != input) << "the settings changed nothing, so equal outputs would prove nothing";
-    const auto difference = FormatComparison::compare (clapOutput, vst3Output);
-    EXPECT_EQ (difference.differingSamples, 0) << difference;
+    FormatComparison::expectTheClapsOutput (*vst3, settings, vst3Values (*vst3, settings), input);
 }
 
 TEST (Vst3, AFreshInstanceSavesTheClapsDocument)
