@@ -25,7 +25,7 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth                         # the GUI tests run under their own X server
     fontconfig-config fonts-dejavu-core  # the fonts the editor's pixel tests see
-    lilv-utils                         # lv2info and lv2apply, an LV2 host of someone else's
+    lilv-utils                         # lv2info and lv2ls: LV2 tools of someone else's
 )
 fuzzer_packages=(
     clang libclang-rt-14-dev
