@@ -19,7 +19,7 @@ namespace
     constexpr double beatsPerMinute = 110.0;
     constexpr int noteCount = 8;
     // A minor pentatonic line, in semitones above A3 (220 Hz).
-    constexpr int noteSteps[noteCount] = { 0, 3, 7, 10, 12, 10, 7, 5 };
+    constexpr int noteSteps[noteCount] = {0, 3, 7, 10, 12, 10, 7, 5};
 
     // A pluck: a band-limited-enough saw (its first eight harmonics) under a fast exponential
     // decay, bright enough to show the filter and short enough to leave room for the echo.
@@ -30,16 +30,16 @@ namespace
         for (int harmonic = 1; harmonic <= 8; ++harmonic)
             saw += std::sin (twoPi * frequency * harmonic * secondsSinceOnset) / harmonic;
         const auto envelope = std::exp (-secondsSinceOnset * 9.0) * (1.0 - std::exp (-secondsSinceOnset * 2000.0));
-        return (float) (0.28 * envelope * saw);
+        return (float)(0.28 * envelope * saw);
     }
 
     juce::AudioBuffer<float> phrase()
     {
-        const auto length = (int) (seconds * sampleRate);
+        const auto length = (int)(seconds * sampleRate);
         juce::AudioBuffer<float> buffer (2, length);
         buffer.clear();
 
-        const auto noteLength = (int) (sampleRate * 30.0 / beatsPerMinute);
+        const auto noteLength = (int)(sampleRate * 30.0 / beatsPerMinute);
         for (int note = 0; note < noteCount; ++note)
         {
             const auto frequency = 220.0 * std::pow (2.0, noteSteps[note] / 12.0);
@@ -54,7 +54,7 @@ namespace
         }
         return buffer;
     }
-}
+} // namespace
 
 int main (int argc, char* argv[])
 {
@@ -78,7 +78,7 @@ int main (int argc, char* argv[])
     stream.release(); // the writer owns it now
 
     const auto buffer = phrase();
-    if (! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
+    if (!writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
     {
         std::cerr << "corvane-demo-signal: cannot write " << argv[1] << "\n";
         return 1;
