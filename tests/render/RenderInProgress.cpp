@@ -34,8 +34,12 @@ bool RenderInProgress::waitUntilWriting()
     while (std::chrono::steady_clock::now() < deadline)
     {
         for (const auto& entry : std::filesystem::directory_iterator (folder.path()))
-            if (entry.path().filename().string().rfind (".output.wav.", 0) == 0)
+        {
+            std::error_code gone; // the render may end and rename the file meanwhile
+            const auto size = entry.file_size (gone);
+            if (entry.path().filename().string().rfind (".output.wav.", 0) == 0 && !gone && size > 0)
                 return true;
+        }
         if (std::filesystem::exists (folder / "output.wav"))
             return false;
         std::this_thread::sleep_for (std::chrono::milliseconds (1));

@@ -14,8 +14,10 @@ public:
     // output.wav there.
     RenderInProgress (const ScratchFolder& folder, double inputSeconds, ChildProcess::ErrorStream errorStream);
 
-    // Whether the render's temporary output appeared within the timeout; false also when the
-    // render ended before it could be seen.
+    // Whether the render's temporary output received samples within the timeout; false also
+    // when the render ended before it could be seen. The file itself is made before the render
+    // loop and its progress bar exist, and its first bytes arrive only once the writer's buffer
+    // fills, so a program stopped here is past its set-up and in the middle of the blocks.
     bool waitUntilWriting();
 
     ChildProcess& process() { return child; }
