@@ -93,6 +93,33 @@ namespace FormatComparison
         return *output;
     }
 
+    std::unique_ptr<juce::AudioPluginInstance> createInstance (juce::AudioPluginFormat& format,
+                                                               const juce::String& fileOrIdentifier)
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, fileOrIdentifier);
+        if (found.size() != 1)
+        {
+            ADD_FAILURE() << found.size() << " plug-ins found for " << fileOrIdentifier << ", expected 1";
+            return nullptr;
+        }
+
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+        EXPECT_NE (instance, nullptr) << "no instance of " << fileOrIdentifier << ": " << error;
+        return instance;
+    }
+
+    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& hostedId)
+    {
+        for (auto* parameter : plugin.getParameters())
+            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+                if (hosted->getParameterID() == hostedId)
+                    return parameter;
+        ADD_FAILURE() << "no parameter " << hostedId << " in " << plugin.getName();
+        return nullptr;
+    }
+
     Channels renderThroughJuceHost (juce::AudioPluginInstance& plugin, const std::vector<HostedValue>& values,
                                     const Channels& input)
     {

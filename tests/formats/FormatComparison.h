@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ namespace FormatComparison
     // channel: activated with the defaults, the settings arrive as parameter events at the start
     // of the first block, as they do below.
     Channels renderThroughClap (const std::vector<Setting>& settings, const Channels& input);
+
+    // The single plug-in that a JUCE plug-in format finds for fileOrIdentifier (a VST3 bundle,
+    // an LV2 URI), instantiated at the comparison's rate and block size; null after a failure.
+    std::unique_ptr<juce::AudioPluginInstance> createInstance (juce::AudioPluginFormat& format,
+                                                               const juce::String& fileOrIdentifier);
+
+    // The parameter that JUCE's host names hostedId; null after a failure.
+    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& hostedId);
 
     struct HostedValue
     {

@@ -68,20 +68,7 @@ namespace
 
     std::unique_ptr<juce::AudioPluginInstance> createLv2()
     {
-        auto& format = lv2Format();
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, pluginUri);
-        if (found.size() != 1)
-        {
-            ADD_FAILURE() << found.size() << " plug-ins found for " << pluginUri << ", expected 1";
-            return nullptr;
-        }
-
-        juce::String error;
-        auto instance = format.createInstanceFromDescription (*found[0], FormatComparison::sampleRate,
-                                                              FormatComparison::blockSize, error);
-        EXPECT_NE (instance, nullptr) << "no instance of " << pluginUri << ": " << error;
-        return instance;
+        return FormatComparison::createInstance (lv2Format(), pluginUri);
     }
 
     // Each parameter is an LV2 property named by the plug-in URI, ':' and the parameter's id text;
@@ -90,13 +77,7 @@ namespace
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const std::string& idText)
     {
-        const auto wanted = hostedId (idText);
-        for (auto* parameter : plugin.getParameters())
-            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
-                if (hosted->getParameterID() == wanted)
-                    return parameter;
-        ADD_FAILURE() << "no LV2 parameter " << wanted;
-        return nullptr;
+        return FormatComparison::findParameter (plugin, hostedId (idText));
     }
 
     // An LV2 parameter carries the plain value; JUCE's host normalises it linearly over the

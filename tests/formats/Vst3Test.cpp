@@ -22,19 +22,7 @@ namespace
     std::unique_ptr<juce::AudioPluginInstance> createVst3()
     {
         static juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, CORVANE_VST3_BUNDLE);
-        if (found.size() != 1)
-        {
-            ADD_FAILURE() << found.size() << " plug-ins found in " << CORVANE_VST3_BUNDLE << ", expected 1";
-            return nullptr;
-        }
-
-        juce::String error;
-        auto instance = format.createInstanceFromDescription (*found[0], FormatComparison::sampleRate,
-                                                              FormatComparison::blockSize, error);
-        EXPECT_NE (instance, nullptr) << "no instance of " << CORVANE_VST3_BUNDLE << ": " << error;
-        return instance;
+        return FormatComparison::createInstance (format, CORVANE_VST3_BUNDLE);
     }
 
     // A VST3 parameter's value is the processor's own normalised value.
@@ -55,12 +43,7 @@ namespace
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const std::string& idText)
     {
-        for (auto* parameter : plugin.getParameters())
-            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
-                if (hosted->getParameterID() == vst3ParamId (idText))
-                    return parameter;
-        ADD_FAILURE() << "no VST3 parameter " << vst3ParamId (idText) << " for \"" << idText << "\"";
-        return nullptr;
+        return FormatComparison::findParameter (plugin, vst3ParamId (idText));
     }
 
     std::vector<FormatComparison::HostedValue> vst3Values (juce::AudioPluginInstance& plugin,
@@ -70,13 +53,6 @@ namespace
         for (const auto& setting : settings)
             values.push_back ({findParameter (plugin, setting.id), vst3Normalised (setting)});
         return values;
-    }
-
-    void setVst3 (juce::AudioPluginInstance& plugin, const std::vector<Setting>& settings)
-    {
-        for (const auto& setting : settings)
-            if (auto* parameter = findParameter (plugin, setting.id))
-                parameter->setValue (vst3Normalised (setting));
     }
 
     // JUCE's VST3 host keeps the component's state, base64 under "IComponent", in a document of its own.
@@ -268,7 +244,8 @@ TEST (Vst3, SavesAStateTheClapLoads)
     ASSERT_NE (clap, nullptr);
 
     const auto& settings = FormatComparison::everyStageInUse();
-    setVst3 (*vst3, settings);
+    for (const auto& value : vst3Values (*vst3, settings))
+        value.parameter->setValue (value.normalised);
     const auto vst3Document = ProcessorDocument::leadingDocument (componentState (*vst3));
     ASSERT_FALSE (vst3Document.empty());
 
