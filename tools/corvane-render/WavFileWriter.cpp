@@ -15,10 +15,10 @@ WavFileWriter::WavFileWriter (const std::string& filePath, double sampleRate, ui
     : path (filePath), channels (channelCount), sampleFormat (format), converted (channelCount),
       convertedPointers (channelCount)
 {
-    // A large buffer, as each write to the system costs a call. The header's rewrite in finish() seeks, which empties
-    // the buffer, so a failed write still shows in the stream's status there. (JUCE's flush()
-    // is left out: it also syncs the file to disk, while the rename alone already keeps a
-    // partial file from ever having the output's name.)
+    // A large buffer, as each write to the system costs a call. The header's rewrite in
+    // finish() seeks, which empties the buffer, so a failed write still shows in the stream's
+    // status there. (JUCE's flush() is left out: it also syncs the file to disk, while the
+    // rename alone already keeps a partial file from ever having the output's name.)
     auto fileStream =
         std::make_unique<juce::FileOutputStream> (juce::File (juce::String::fromUTF8 (path.c_str())), bufferBytes);
     if (!fileStream->openedOk())
