@@ -1,6 +1,6 @@
 #include "ExposedParameter.h"
 
-#include <StrictUtf8.h>
+#include "StrictUtf8.h"
 
 #include <cmath>
 #include <cstring>

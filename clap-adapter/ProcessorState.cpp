@@ -65,20 +65,14 @@ namespace clap_adapter
     bool ProcessorState::load (const clap_istream_t& stream) const
     {
         juce::MemoryBlock document;
-        if (!readAll (stream, document) || !isAcceptable (document))
+        if (!readAll (stream, document) || document.isEmpty())
             return false;
 
-        processor.setStateInformation (document.getData(), static_cast<int> (document.getSize()));
+        const auto size = static_cast<int> (document.getSize());
+        if (auto* checked = dynamic_cast<CheckedStateLoad*> (&processor))
+            return checked->setStateInformationChecked (document.getData(), size);
+
+        processor.setStateInformation (document.getData(), size);
         return true;
-    }
-
-    bool ProcessorState::isAcceptable (const juce::MemoryBlock& document) const
-    {
-        if (document.isEmpty())
-            return false;
-
-        const auto* check = dynamic_cast<const StateDocumentCheck*> (&processor);
-        return check == nullptr ||
-               check->acceptsStateDocument (document.getData(), static_cast<int> (document.getSize()));
     }
 } // namespace clap_adapter

@@ -128,9 +128,7 @@ namespace
     {
         CorvaneProcessor processor;
         const auto length = static_cast<int> (document.size());
-        accepted = !document.empty() && processor.acceptsStateDocument (document.data(), length);
-        if (accepted)
-            processor.setStateInformation (document.data(), length);
+        accepted = !document.empty() && processor.setStateInformationChecked (document.data(), length);
         juce::MemoryBlock state;
         processor.getStateInformation (state);
         const auto* bytes = static_cast<const uint8_t*> (state.getData());

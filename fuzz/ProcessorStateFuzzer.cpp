@@ -72,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto length = static_cast<int> (size);
 
     CorvaneProcessor processor;
-    const auto accepted = processor.acceptsStateDocument (data, length);
-    processor.setStateInformation (data, length);
+    const auto accepted = processor.setStateInformationChecked (data, length);
     requireParametersInRange (processor);
 
     const auto firstSave = savedState (processor);
@@ -84,9 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     CorvaneProcessor reloaded;
-    fuzzRequire (reloaded.acceptsStateDocument (firstSave.getData(), static_cast<int> (firstSave.getSize())),
+    fuzzRequire (reloaded.setStateInformationChecked (firstSave.getData(), static_cast<int> (firstSave.getSize())),
                  "a saved state is accepted");
-    reloaded.setStateInformation (firstSave.getData(), static_cast<int> (firstSave.getSize()));
     requireParametersInRange (reloaded);
     const auto secondSave = savedState (reloaded);
     if (secondSave != firstSave)

@@ -3,7 +3,7 @@
 #include "dsp/SoftClip.h"
 #include "ParameterText.h"
 #include "PluginEditor.h"
-#include "StateDocumentGuards.h"
+#include "state/StateDocumentReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,30 +147,21 @@ void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Anything that is not our document is ignored and the current settings stay.
-    if (const auto xml = readStateDocument (data, sizeInBytes))
-    {
-        auto state = juce::ValueTree::fromXml (*xml);
-        StateDocumentGuards::readNaNValuesAsZero (state);
-        StateDocumentGuards::dropRepeatedIds (state);
-        parameters.replaceState (state);
-    }
+    setStateInformationChecked (data, sizeInBytes);
 }
 
-bool CorvaneProcessor::acceptsStateDocument (const void* data, int sizeInBytes) const
+bool CorvaneProcessor::setStateInformationChecked (const void* data, int sizeInBytes)
 {
-    return readStateDocument (data, sizeInBytes) != nullptr;
-}
+    if (sizeInBytes <= 0)
+        return false;
 
-std::unique_ptr<juce::XmlElement> CorvaneProcessor::readStateDocument (const void* data, int sizeInBytes) const
-{
-    if (data == nullptr || sizeInBytes <= 0 || !StateDocumentGuards::documentIsSafeToRead (data, sizeInBytes))
-        return nullptr;
+    const auto state =
+        StateDocumentReader (parameters.state.getType()).readBinary (data, static_cast<size_t> (sizeInBytes));
+    if (!state.isValid())
+        return false;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || !xml->hasTagName (parameters.state.getType()) ||
-        !StateDocumentGuards::attributesAreUnique (*xml))
-        return nullptr;
-    return xml;
+    parameters.replaceState (state);
+    return true;
 }
 
 //==============================================================================

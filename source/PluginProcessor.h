@@ -5,14 +5,14 @@
 #include "dsp/PingPongDelay.h"
 #include "dsp/ReverbStage.h"
 
+#include <CheckedStateLoad.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <StateDocumentCheck.h>
 
 #include <atomic>
 #include <limits>
 #include <memory>
 
-class CorvaneProcessor : public juce::AudioProcessor, public clap_adapter::StateDocumentCheck
+class CorvaneProcessor : public juce::AudioProcessor, public clap_adapter::CheckedStateLoad
 {
 public:
     CorvaneProcessor();
@@ -43,7 +43,7 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     // Only our own document: a hosted load of anything else is refused, not ignored.
-    bool acceptsStateDocument (const void* data, int sizeInBytes) const override;
+    bool setStateInformationChecked (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -65,9 +65,6 @@ private:
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void processChunk (float* left, float* right, int n);
-
-    // The saved document's XML when it is ours, else null.
-    std::unique_ptr<juce::XmlElement> readStateDocument (const void* data, int sizeInBytes) const;
 
     void followHostTempo();
     float delayTimeInSamples() const;

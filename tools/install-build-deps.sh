@@ -18,6 +18,7 @@ build_packages=(
     cmake make g++ pkg-config ccache
     juce-modules-source   # JUCE 7: its modules, CMake package and helpers (pulls its own -dev packages)
     dpf-source            # carries the CLAP C headers
+    libexpat1-dev         # the XML parser that reads saved states from outside
     libfreetype-dev libpng-dev libjpeg-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
 )

@@ -288,6 +288,50 @@ TEST (StateRobustness, DeeplyNestedElementsAreRefusedAndChangeNothing)
     }
 }
 
+// Saved states travel between people and machines. A document that declares its own type and
+// entities, asks for another program, or merely holds far more than ours ever does is refused
+// whole, so no project can crash or stall the host that opens it.
+TEST (StateRobustness, DocumentsBeyondPlainElementsAndAttributesAreRefusedAndChangeNothing)
+{
+    const auto inRoot = [] (const std::string& attributes, const std::string& children = "")
+    {
+        return StateDocument::declaration + "<CorvaneState stateVersion=\"1\"" + attributes + ">" + children +
+               "</CorvaneState>";
+    };
+    const auto manyAttributes = [] (int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string (i) + "=\"1\"";
+        return text;
+    };
+    const std::string doctype = R"(<?xml version="1.0" encoding="UTF-8"?> <!DOCTYPE CorvaneState )";
+    const std::string root = R"(<CorvaneState stateVersion="1"><PARAM id="filter" value="&a;"/></CorvaneState>)";
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"an entity that expands into itself", doctype + R"([<!ENTITY a "&xa;">]>)" + root},
+        {"an entity for a value", doctype + R"([<!ENTITY a "0.5">]>)" + root},
+        {"an external entity", doctype + R"([<!ENTITY a SYSTEM "file:///dev/zero">]>)" + root},
+        {"an external DTD", doctype + R"(SYSTEM "https://example.org/corvane.dtd"><CorvaneState stateVersion="1"/>)"},
+        {"entities expanding a billion times",
+         doctype +
+             R"([<!ENTITY b "bbbbbbbbbb"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">)"
+             R"(<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">)"
+             R"(<!ENTITY a "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;">]>)" +
+             root},
+        {"40 000 attributes on the root", inRoot (manyAttributes (40000))},
+        {"a processing instruction in the root", inRoot ("", "<?run something?>")},
+        {"an entity that was never declared", inRoot ("", StateDocument::param ("filter", "&a;"))},
+    };
+    for (const auto& c : cases)
+        expectRefusedWithoutChange (StateDocument::wrap (c.text), c.what);
+}
+
 // The host's main thread loads two documents in turn, forty times, while its audio thread
 // processes with every stage in use; the last load decides the values.
 TEST (StateRobustness, LoadingWhileTheAudioThreadProcessesIsSafe)

@@ -101,6 +101,10 @@ namespace
          {"--state", "{dir}/garbage.state", "{dir}/input.wav", "{dir}/out.wav"},
          refused,
          "{dir}/garbage.state: Corvane refused this state"},
+        {"StateWithADocumentType",
+         {"--state", "{dir}/entity.state", "{dir}/input.wav", "{dir}/out.wav"},
+         refused,
+         "{dir}/entity.state: Corvane refused this state"},
         {"MissingState",
          {"--state", "{dir}/none.state", "{dir}/input.wav", "{dir}/out.wav"},
          refused,
@@ -219,6 +223,15 @@ namespace
         writeTextFile (folder / "notes.wav", "not audio\n");
         writeTextFile (folder / "existing.wav", "an earlier render, to be kept\n");
         writeTextFile (folder / "garbage.state", "no state of Corvane's\n");
+        // A saved state whose entity JUCE's reader expands by recursing until the stack runs out.
+        const std::string selfReferring =
+            R"(<?xml version="1.0" encoding="UTF-8"?> <!DOCTYPE CorvaneState [<!ENTITY a "&xa;">]>)"
+            R"(<CorvaneState stateVersion="1"><PARAM id="filter" value="&a;"/></CorvaneState>)";
+        const auto length = static_cast<uint32_t> (selfReferring.size());
+        std::string envelope = "VC2!";
+        for (int shift = 0; shift < 32; shift += 8)
+            envelope += static_cast<char> ((length >> shift) & 0xFF);
+        writeTextFile (folder / "entity.state", envelope + selfReferring + '\0');
         fs::create_symlink ("input.wav", folder / "link.wav");
         fs::create_hard_link (folder / "input.wav", folder / "hard.wav");
     }

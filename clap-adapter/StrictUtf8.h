@@ -8,8 +8,7 @@ namespace clap_adapter
     // Whether bytes are UTF-8 by the letter of RFC 3629: no overlong forms, no
     // surrogates, nothing above U+10FFFF. JUCE's own check lets some of these through,
     // and its string functions then size and write them differently, past the end of
-    // their buffers. Bytes from a host (texts, saved states) are checked here first;
-    // shared with the processors, which read such bytes too.
+    // their buffers. Texts from a host are checked here before JUCE sees them.
     inline bool isStrictUtf8 (const char* text, size_t length) noexcept
     {
         for (size_t i = 0; i < length;)
