@@ -16,12 +16,7 @@ namespace clap_adapter
         // Exceptions must not cross into the host's C code.
         try
         {
-            // JUCE must be up while the processor is made; the instance then holds its own use.
-            const JuceRuntimeUse whileCreating;
-            std::unique_ptr<juce::AudioProcessor> made (createPluginFilter());
-            if (made == nullptr)
-                return nullptr;
-            return &(new ClapPlugin (host, std::move (made)))->plugin;
+            return &(new ClapPlugin (host))->plugin;
         }
         catch (...)
         {
@@ -34,17 +29,13 @@ namespace clap_adapter
         return *static_cast<ClapPlugin*> (plugin->plugin_data);
     }
 
-    ClapPlugin::ClapPlugin (const clap_host_t& host, std::unique_ptr<juce::AudioProcessor> processorToDrive)
-        : plugin (callbacks::pluginFor (*this)), processor (std::move (processorToDrive)), hostExtensions (host),
-          ports (*processor), state (*processor), gui (*processor, hostExtensions)
-    {
-        processor->setPlayHead (&playHead);
-    }
+    ClapPlugin::ClapPlugin (const clap_host_t& host) : plugin (callbacks::pluginFor (*this)), hostExtensions (host) {}
 
     ClapPlugin::~ClapPlugin()
     {
         // A host may destroy an instance with its editor open, or while active.
-        gui.destroy();
+        if (gui.has_value())
+            gui->destroy();
         deactivate();
         if (joinedEventLoop)
             HostEventLoop::leave (hostExtensions);
@@ -52,14 +43,32 @@ namespace clap_adapter
 
     bool ClapPlugin::init()
     {
-        if (parameterEvents != nullptr)
-            return true;
+        if (processor != nullptr)
+            return isInitialised();
 
-        hostExtensions.query();
-        if (!parameters.build (*processor))
+        // Exceptions must not cross into the host's C code; the host destroys an instance
+        // whose init failed.
+        try
+        {
+            runtimeUse.emplace();
+            processor.reset (createPluginFilter());
+            if (processor == nullptr)
+                return false;
+            processor->setPlayHead (&playHead);
+            ports.emplace (*processor);
+            state.emplace (*processor);
+            gui.emplace (*processor, hostExtensions);
+
+            hostExtensions.query();
+            if (!parameters.build (*processor))
+                return false;
+            parameterEvents =
+                std::make_unique<ParameterEventBridge> (*processor, parameters, hostExtensions, processing);
+        }
+        catch (...)
+        {
             return false;
-
-        parameterEvents = std::make_unique<ParameterEventBridge> (*processor, parameters, hostExtensions, processing);
+        }
 
         // JUCE's messages and timers run from here on, editor or not: the value tree's
         // periodic updates and the processor's asynchronous callbacks need them too.
@@ -187,19 +196,19 @@ namespace clap_adapter
 
     bool ClapPlugin::canConfigurePorts (const clap_audio_port_configuration_request_t* requests, uint32_t count) const
     {
-        return !active.load() && ports.canApply (requests, count);
+        return !active.load() && ports->canApply (requests, count);
     }
 
     bool ClapPlugin::configurePorts (const clap_audio_port_configuration_request_t* requests, uint32_t count)
     {
-        return !active.load() && ports.apply (requests, count);
+        return !active.load() && ports->apply (requests, count);
     }
 
     bool ClapPlugin::saveState (const clap_ostream_t* stream) const
     {
         try
         {
-            return stream != nullptr && state.save (*stream);
+            return stream != nullptr && state->save (*stream);
         }
         catch (const std::bad_alloc&)
         {
@@ -213,7 +222,7 @@ namespace clap_adapter
         {
             // The host hears of the new values through one rescan rather than as a
             // stream of value events, which a host recording automation would record.
-            const auto load = [this, stream] { return stream != nullptr && state.load (*stream); };
+            const auto load = [this, stream] { return stream != nullptr && state->load (*stream); };
             const auto loaded = parameterEvents != nullptr ? parameterEvents->withoutReporting (load) : load();
             if (!loaded)
                 return false;
@@ -227,7 +236,7 @@ namespace clap_adapter
         return true;
     }
 
-    PluginGui* ClapPlugin::editorWindow() { return processor->hasEditor() ? &gui : nullptr; }
+    PluginGui* ClapPlugin::editorWindow() { return gui.has_value() && processor->hasEditor() ? &*gui : nullptr; }
 
     bool ClapPlugin::createEditor (const char* api, bool isFloating)
     {
@@ -237,7 +246,7 @@ namespace clap_adapter
                                                 "posix-fd-support, so the editor could never paint or take input.");
             return false;
         }
-        return gui.create (api, isFloating);
+        return gui->create (api, isFloating);
     }
 
     uint32_t ClapPlugin::latencySamples() const

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace clap_adapter
 {
@@ -25,7 +26,8 @@ namespace clap_adapter
     class ClapPlugin
     {
     public:
-        // Null when the processor can't be made.
+        // The instance, without its processor: a host may create plug-ins on any thread, so
+        // JUCE and the processor come with init(), on the main thread. Null when out of memory.
         static const clap_plugin_t* create (const clap_host_t& host);
         // The instance behind a clap_plugin_t that create() returned.
         static ClapPlugin& from (const clap_plugin_t* plugin);
@@ -35,7 +37,11 @@ namespace clap_adapter
         ClapPlugin (const ClapPlugin&) = delete;
         ClapPlugin& operator= (const ClapPlugin&) = delete;
 
+        // Brings JUCE up, on this thread (the host's main thread) if it is the first user,
+        // and makes the processor; false when it can't be made.
         bool init();
+        // Whether init() made the processor and everything that serves it.
+        bool isInitialised() const noexcept { return parameterEvents != nullptr; }
         bool activate (double sampleRate, uint32_t maxFrames);
         void deactivate();
         bool startProcessing();
@@ -47,7 +53,7 @@ namespace clap_adapter
         const ParameterTable& parameterTable() const noexcept { return parameters; }
         void flushParameters (const clap_input_events_t* in, const clap_output_events_t* out);
 
-        const AudioPorts& audioPorts() const noexcept { return ports; }
+        const AudioPorts& audioPorts() const noexcept { return *ports; }
         bool canConfigurePorts (const clap_audio_port_configuration_request_t* requests, uint32_t count) const;
         bool configurePorts (const clap_audio_port_configuration_request_t* requests, uint32_t count);
 
@@ -65,24 +71,25 @@ namespace clap_adapter
         bool createEditor (const char* api, bool isFloating);
 
     private:
-        ClapPlugin (const clap_host_t& host, std::unique_ptr<juce::AudioProcessor> processorToDrive);
+        explicit ClapPlugin (const clap_host_t& host);
 
         // Declared first: JUCE must be up before the processor is made, and stay up
-        // until it is gone.
-        JuceRuntimeUse runtimeUse;
+        // until it is gone. Taken at init.
+        std::optional<JuceRuntimeUse> runtimeUse;
         clap_plugin_t plugin;
         // Outlive the processor, which keeps pointers to them.
         TransportPlayHead playHead;
         juce::MidiBuffer midi;
 
+        // The processor and what serves it, from init on.
         std::unique_ptr<juce::AudioProcessor> processor;
         HostExtensions hostExtensions;
         ParameterTable parameters;
-        AudioPorts ports;
-        ProcessorState state;
+        std::optional<AudioPorts> ports;
+        std::optional<ProcessorState> state;
         HostBufferView buffers;
         // After the processor: the editor goes first.
-        PluginGui gui;
+        std::optional<PluginGui> gui;
         bool joinedEventLoop = false;
 
         std::atomic<bool> active{false};

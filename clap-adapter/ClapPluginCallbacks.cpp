@@ -237,6 +237,10 @@ namespace clap_adapter::callbacks
         // No note ports: the extension is not offered.
         const void* CLAP_ABI extension (const clap_plugin_t* plugin, const char* id)
         {
+            // Hosts may not ask before init; one that does gets nothing rather than a crash.
+            if (!instance (plugin).isInitialised())
+                return nullptr;
+
             const auto is = [id] (const char* name) { return id != nullptr && std::strcmp (id, name) == 0; };
 
             if (is (CLAP_EXT_PARAMS))

@@ -129,17 +129,48 @@ namespace clap_adapter
         }
     }
 
+    namespace
+    {
+        // Thrown by the marker when JUCE's queue callback reaches it.
+        struct QueueRunUpToMarker
+        {
+        };
+
+        // JUCE's message-queue callback runs messages until the queue is empty, those posted
+        // while it runs included, so a message that posts itself again would hold the
+        // host's main thread for ever; nothing in JUCE stops it in between. A marker posted
+        // behind what is pending ends the run when it comes up, by an exception that leaves
+        // the callback (JUCE catches none there): messages posted after it wait for the
+        // next call. The callback unwinds cleanly, having nothing locked while a message runs.
+        class EndOfRunMarker : public juce::MessageManager::MessageBase
+        {
+        public:
+            void messageCallback() override { throw QueueRunUpToMarker{}; }
+        };
+
+        void runXEvents()
+        {
+            if (juce_x11::hasPendingEvents())
+                juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (juce_x11::connectionFd());
+        }
+    } // namespace
+
     void HostEventLoop::dispatchPending()
     {
-        // Bounded, so a message that keeps posting others can't hold the host's main
-        // thread: what is left runs at the next call.
-        constexpr int mostPerCall = 64;
-        for (int i = 0; i < mostPerCall; ++i)
+        runXEvents();
+        // The marker makes the queue's fd readable, so the dispatch below always reaches it.
+        if ((new EndOfRunMarker())->post())
         {
-            if (juce_x11::hasQueuedEvents())
-                juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (juce_x11::connectionFd());
-            if (!juce::dispatchNextMessageOnSystemQueue (true))
-                break;
+            try
+            {
+                juce::dispatchNextMessageOnSystemQueue (true);
+            }
+            catch (const QueueRunUpToMarker&)
+            {
+                // The other fds' callbacks of that dispatch wait for the next call; the X
+                // connection's run here, so input is never a call late.
+                runXEvents();
+            }
         }
     }
 } // namespace clap_adapter

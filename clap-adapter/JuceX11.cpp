@@ -27,10 +27,10 @@ namespace clap_adapter::juce_x11
         }
     } // namespace
 
-    bool hasQueuedEvents()
+    bool hasPendingEvents()
     {
         auto* display = juceDisplay (false);
-        return display != nullptr && XEventsQueued (display, QueuedAlready) > 0;
+        return display != nullptr && XEventsQueued (display, QueuedAfterReading) > 0;
     }
 
     int connectionFd()

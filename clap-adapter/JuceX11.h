@@ -4,9 +4,9 @@ namespace clap_adapter::juce_x11
 {
     // JUCE's own connection to the X server, the one its windows live on. Main thread.
 
-    // Whether Xlib already holds events it read from the connection: those no longer
-    // make the connection's fd readable, so polling the fd alone would leave them.
-    bool hasQueuedEvents();
+    // Whether events wait, read by Xlib already or on the connection: those Xlib has read
+    // no longer make the connection's fd readable, so polling the fd alone would leave them.
+    bool hasPendingEvents();
 
     // The fd of JUCE's connection, or -1 while JUCE has none.
     int connectionFd();

@@ -78,7 +78,7 @@ namespace clap_adapter
 
         // setValueNotifyingHost rather than setValue: the processor's parameter
         // listeners (a value tree's raw values, the editor) only hear of notified changes.
-        const ScopedHostKnownChange hostValue (threadMakingHostKnownChange);
+        const ScopedHostKnownChange hostValue (threadApplyingHostValues);
         source.setValueNotifyingHost (normalised);
         last = {normalised, source.getValue()};
     }
@@ -86,7 +86,8 @@ namespace clap_adapter
     //==============================================================================
     void ParameterEventBridge::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue)
     {
-        if (threadMakingHostKnownChange.load() == std::this_thread::get_id())
+        const auto thread = std::this_thread::get_id();
+        if (threadApplyingHostValues.load() == thread || threadMakingRescannedChange.load() == thread)
             return;
 
         if (const auto* parameter = parameters.at (static_cast<uint32_t> (index)))

@@ -42,7 +42,7 @@ namespace clap_adapter
         // recording automation would record them.
         template <typename Change> auto withoutReporting (Change&& change)
         {
-            const ScopedHostKnownChange known (threadMakingHostKnownChange);
+            const ScopedHostKnownChange known (threadMakingRescannedChange);
             return change();
         }
 
@@ -57,8 +57,8 @@ namespace clap_adapter
             undeliveredGestureEnd = 2,
         };
 
-        // Marks the calling thread as the one making a change the host already knows of,
-        // for as long as it exists.
+        // Marks the calling thread as the one making a change of one origin that the host
+        // already knows of, for as long as it exists.
         class ScopedHostKnownChange
         {
         public:
@@ -112,10 +112,14 @@ namespace clap_adapter
         std::atomic<bool> flushRequested{false};
         std::atomic<bool> pending{false};
 
-        // The thread that is making a change the host knows of (its own value, a state
-        // load): the listener callbacks it causes must not be echoed back. An atomic
-        // rather than a thread_local, because the first touch of a thread_local in a
-        // dlopen()ed library may allocate, on the audio thread.
-        std::atomic<std::thread::id> threadMakingHostKnownChange;
+        // The threads making changes the host knows of, one per origin: the host's own
+        // values (the thread talking to the host) and a change it will rescan (a state load,
+        // on the main thread). The listener callbacks they cause must not be echoed back.
+        // One slot per origin, because the two run at once on two threads, and the end of
+        // one must not unmark the other. Atomics rather than a thread_local, because the
+        // first touch of a thread_local in a dlopen()ed library may allocate, on the audio
+        // thread.
+        std::atomic<std::thread::id> threadApplyingHostValues;
+        std::atomic<std::thread::id> threadMakingRescannedChange;
     };
 } // namespace clap_adapter

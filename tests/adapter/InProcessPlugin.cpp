@@ -3,9 +3,12 @@
 #include "MemoryIStream.h"
 
 #include <clap/ext/params.h>
+#include <ClapMissingDeclarations.h>
 #include <clap/ext/state.h>
 #include <clap/plugin-factory.h>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -39,7 +42,7 @@ namespace
         *static_cast<InitialisedEntry*> (::testing::AddGlobalTestEnvironment (new InitialisedEntry()));
 } // namespace
 
-std::unique_ptr<InProcessPlugin> InProcessPlugin::create()
+std::unique_ptr<InProcessPlugin> InProcessPlugin::create (CreatedOn createdOn)
 {
     const auto* factory = initialisedEntry.factory();
     if (factory == nullptr || factory->get_plugin_count (factory) != 1)
@@ -47,7 +50,12 @@ std::unique_ptr<InProcessPlugin> InProcessPlugin::create()
 
     auto host = std::make_unique<claphost::RecordingHost>();
     const auto* descriptor = factory->get_plugin_descriptor (factory, 0);
-    const auto* instance = factory->create_plugin (factory, host->clapHost(), descriptor->id);
+    const clap_plugin_t* instance = nullptr;
+    const auto createInstance = [&] { instance = factory->create_plugin (factory, host->clapHost(), descriptor->id); };
+    if (createdOn == CreatedOn::anotherThread)
+        std::thread (createInstance).join();
+    else
+        createInstance();
     if (instance == nullptr)
         return nullptr;
     if (!instance->init (instance))
@@ -90,4 +98,15 @@ bool InProcessPlugin::loadState (const std::vector<uint8_t>& bytes) const
         return false;
     const claphost::MemoryIStream stream (bytes);
     return state->load (plugin, stream.clapStream());
+}
+
+void InProcessPlugin::callOnFdForEachRegisteredFd() const
+{
+    const auto* fdSupport = static_cast<const clap_plugin_posix_fd_support_t*> (
+        plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT));
+    ASSERT_NE (fdSupport, nullptr) << "no " << CLAP_EXT_POSIX_FD_SUPPORT;
+    const auto fds = recordingHost->registeredFds();
+    ASSERT_FALSE (fds.empty()) << "the plug-in registered no fd";
+    for (const auto& [fd, flags] : fds)
+        fdSupport->on_fd (plugin, fd, flags);
 }

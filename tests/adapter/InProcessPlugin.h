@@ -19,8 +19,16 @@ extern "C" const clap_plugin_entry_t clap_entry;
 class InProcessPlugin
 {
 public:
+    // Where the factory's create_plugin runs; init always runs on the calling thread, the
+    // host's main thread. CLAP lets a host create instances on any thread.
+    enum class CreatedOn
+    {
+        callingThread,
+        anotherThread,
+    };
+
     // A new, initialised instance of the one plug-in the entry offers; null when refused.
-    static std::unique_ptr<InProcessPlugin> create();
+    static std::unique_ptr<InProcessPlugin> create (CreatedOn createdOn = CreatedOn::callingThread);
 
     // Deactivates and destroys the instance, as a host closing a project does.
     ~InProcessPlugin();
@@ -33,6 +41,9 @@ public:
     bool activate (double sampleRate, uint32_t maxFrames);
     void flush (const claphost::InputEventList& in, claphost::OutputEventList& out) const;
     bool loadState (const std::vector<uint8_t>& bytes) const;
+    // One on_fd call for each fd the plug-in registered, as a host whose poll found them all
+    // readable makes them.
+    void callOnFdForEachRegisteredFd() const;
 
 private:
     InProcessPlugin (std::unique_ptr<claphost::RecordingHost> host, const clap_plugin_t* instance);

@@ -19,7 +19,8 @@
 // A host's two threads at once, as ThreadSanitizer should see them: the audio thread processes
 // with automation while the main thread opens and closes the editor, runs its loop (timers, fds,
 // callbacks) and saves and loads state. The main thread keeps to what CLAP allows beside
-// process(): no flush while processing, so it moves parameters only through state.
+// process(): no flush while processing, so it moves parameters only through state. Nothing in
+// it is a change the host does not already know of, so the plug-in sends no values back.
 namespace
 {
     using claphost::HostedPlugin;
@@ -47,6 +48,10 @@ namespace
         long blocks = 0;
         long failedBlocks = 0;
         long automationEvents = 0;
+        // Parameter values the plug-in sent back: neither the host's own automation nor a
+        // state load (which the host learns of by a rescan) may come back as values, or a
+        // host recording automation would write them down.
+        long echoedValues = 0;
         SampleCheck::Tally tally;
     };
 
@@ -74,6 +79,8 @@ namespace
                 result.automationEvents += 3;
             }
             result.failedBlocks += plugin.process (block, blockSize) == CLAP_PROCESS_ERROR ? 1 : 0;
+            for (const auto& event : block.outputEvents().events())
+                result.echoedValues += event.type == CLAP_EVENT_PARAM_VALUE ? 1 : 0;
             for (uint32_t channel = 0; channel < 2; ++channel)
                 result.tally.check (block.output (channel), blockSize, index * blockSize);
             result.blocks = index + 1;
@@ -161,7 +168,52 @@ TEST (ThreadedUse, EditorAndStateOnTheMainThreadWhileTheAudioThreadAutomates)
     EXPECT_EQ (failedSaves, 0);
     EXPECT_EQ (refusedLoads, 0);
     EXPECT_EQ (audio.failedBlocks, 0);
+    EXPECT_EQ (audio.echoedValues, 0) << "parameter values sent back to the host";
     EXPECT_EQ (audio.tally.bad, 0) << "expected finite, normal output, got " << audio.tally;
     EXPECT_EQ (state.save().value_or (std::vector<uint8_t>{}), dark)
         << "expected the values of the last load, with no automation after it";
+}
+
+// Many loads beside an audio thread that automates in every block, as fast as both can go: each
+// side marks its own changes as known to the host, and neither's end may unmark the other's.
+TEST (ThreadedUse, StateLoadsBesideAutomationSendNoValuesBack)
+{
+    constexpr int loads = 2000;
+    constexpr uint32_t frames = 64;
+    const auto first = documentWith ({{ParamId::filter, HostValue::filter (0.5)}, {ParamId::reverb, 0.3}});
+    const auto second = documentWith ({{ParamId::filter, HostValue::filter (-0.6)}, {ParamId::delay, 0.8}});
+    ASSERT_FALSE (first.empty() || second.empty());
+
+    const auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, frames));
+    const PluginState state (*plugin);
+
+    std::atomic<bool> loading{true};
+    long echoedValues = 0;
+    long blocks = 0;
+    std::thread audioThread (
+        [&]
+        {
+            ProcessBlock block (2, frames);
+            for (long index = 0; loading.load(); ++index, ++blocks)
+            {
+                block.inputEvents().clear();
+                block.outputEvents().clear();
+                block.inputEvents().addParamValue (0, ParamId::resonance, static_cast<double> (index % 7) / 6.0);
+                plugin->process (block, frames);
+                for (const auto& event : block.outputEvents().events())
+                    echoedValues += event.type == CLAP_EVENT_PARAM_VALUE ? 1 : 0;
+            }
+        });
+
+    int refusedLoads = 0;
+    for (int load = 0; load < loads; ++load)
+        refusedLoads += state.load (load % 2 == 0 ? first : second) ? 0 : 1;
+    loading.store (false);
+    audioThread.join();
+
+    std::cout << loads << " loads beside " << blocks << " automated blocks" << std::endl;
+    EXPECT_EQ (refusedLoads, 0);
+    EXPECT_EQ (echoedValues, 0) << "parameter values sent back to the host";
 }

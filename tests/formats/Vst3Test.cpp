@@ -6,6 +6,7 @@
 #include "CorvaneHost.h"
 #include "HostValues.h"
 #include "ParameterIds.h"
+#include "StateDocument.h"
 
 #include "PluginParams.h"
 #include "PluginState.h"
@@ -256,4 +257,25 @@ TEST (Vst3, SavesAStateTheClapLoads)
         SCOPED_TRACE ("\"" + settings[index].id + "\"");
         EXPECT_EQ (values[index], clapHostValue (settings[index]));
     }
+}
+
+// The VST3 reads states with the same reader as the CLAP: a project holding a document that
+// declares entities leaves the instance as it was, instead of taking the host down.
+TEST (Vst3, RefusesAStateWithADocumentTypeAndKeepsItsValues)
+{
+    const auto vst3 = createVst3();
+    ASSERT_NE (vst3, nullptr);
+    const auto& settings = FormatComparison::everyStageInUse();
+    for (const auto& value : vst3Values (*vst3, settings))
+        value.parameter->setValue (value.normalised);
+    const auto before = componentState (*vst3);
+
+    loadComponentState (*vst3, StateDocument::wrap (R"(<?xml version="1.0" encoding="UTF-8"?> )"
+                                                    R"(<!DOCTYPE CorvaneState [<!ENTITY a "&xa;">]>)"
+                                                    R"(<CorvaneState stateVersion="1"><PARAM id="filter" value="&a;"/>)"
+                                                    R"(</CorvaneState>)"));
+
+    for (const auto& value : vst3Values (*vst3, settings))
+        EXPECT_EQ (value.parameter->getValue(), value.normalised) << value.parameter->getName (64);
+    EXPECT_EQ (componentState (*vst3), before);
 }
