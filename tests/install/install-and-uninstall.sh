@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a made-up home folder that already holds someone else's things, checks
 # that every format landed where hosts look and is listed, installs again over it, then
-# uninstalls and checks that the home folder is exactly as it was before.
+# uninstalls and checks that the home folder is exactly as it was before. Then the same with an
+# install that fails half way: whatever it put there, the uninstall takes away.
 #
 #   install-and-uninstall.sh <source folder> <build folder>
 set -euo pipefail
@@ -49,4 +50,19 @@ grep -q "removed $home/.clap/Corvane.clap" <<<"$uninstalled" || fail "uninstall 
 
 again="$(HOME="$home" XDG_DATA_HOME= "$source_dir/tools/uninstall.sh")" || fail "a second uninstall failed"
 grep -q "Nothing to remove" <<<"$again" || fail "a second uninstall said: $again"
-echo "install, reinstall and uninstall leave the home folder as it was"
+
+# The LV2 bundle can't be made where a file stands in the way of ~/.lv2: the CLAP and the VST3
+# have landed by then.
+echo "someone else's file" >"$home/.lv2"
+before_failure="$(snapshot)"
+if failed="$(install 2>&1)"; then
+    fail "an install with a file in the way of ~/.lv2 succeeded: $failed"
+fi
+[ -e "$home/.clap/Corvane.clap" ] || fail "the install failed before the CLAP, so this case tests nothing"
+HOME="$home" XDG_DATA_HOME= "$source_dir/tools/uninstall.sh" >/dev/null || fail "uninstall after a failed install failed"
+after_failure="$(snapshot)"
+if [ "$before_failure" != "$after_failure" ]; then
+    diff <(echo "$before_failure") <(echo "$after_failure") >&2 || true
+    fail "after a failed install and an uninstall, the home folder is not as it was"
+fi
+echo "install, reinstall and uninstall leave the home folder as it was, after a failed install too"
