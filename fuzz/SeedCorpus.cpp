@@ -98,19 +98,77 @@ namespace
         return states;
     }
 
+    Bytes binary (const std::string& xml)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356); // "VC2!", JUCE's mark of a binary XML document
+        out.writeInt (static_cast<int> (xml.size()));
+        out.write (xml.data(), xml.size());
+        out.flush();
+        return bytesOf (block);
+    }
+
+    std::string repeated (const std::string& piece, int times)
+    {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    }
+
+    // XML's rarer constructs around our document, each once: what a reader must refuse (a
+    // DOCTYPE and all it brings, instructions, undeclared entities, too much of anything) and
+    // what it must read (the predefined entities, character references, CDATA, comments).
+    std::vector<std::pair<std::string, std::string>> xmlConstructs()
+    {
+        const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
+        const auto root = [] (const std::string& attributes, const std::string& inside = "")
+        { return "<CorvaneState stateVersion=\"1\"" + attributes + ">" + inside + "</CorvaneState>"; };
+        const std::string param = R"(<PARAM id="filter" value="&a;"/>)";
+        std::string attributes;
+        for (int i = 0; i < 300; ++i)
+            attributes += " a" + std::to_string (i) + "=\"1\"";
+
+        return {
+            {"dtd-entity-expanding-into-itself",
+             declaration + R"(<!DOCTYPE CorvaneState [<!ENTITY a "&xa;">]>)" + root ("", param)},
+            {"dtd-internal-entity", declaration + R"(<!DOCTYPE CorvaneState [<!ENTITY a "0.5">]>)" + root ("", param)},
+            {"dtd-external-entity",
+             declaration + R"(<!DOCTYPE CorvaneState [<!ENTITY a SYSTEM "file:///dev/zero">]>)" + root ("", param)},
+            {"dtd-parameter-entity",
+             declaration + R"(<!DOCTYPE CorvaneState [<!ENTITY % p "<!ENTITY a 'x'>"> %p;]>)" + root ("", param)},
+            {"dtd-external", declaration + R"(<!DOCTYPE CorvaneState SYSTEM "corvane.dtd">)" + root ("")},
+            {"dtd-declarations",
+             declaration +
+                 R"(<!DOCTYPE CorvaneState [<!ELEMENT CorvaneState ANY><!ATTLIST PARAM id ID #REQUIRED>)"
+                 R"(<!NOTATION n SYSTEM "n"><!ENTITY u SYSTEM "u" NDATA n>]>)" +
+                 root ("")},
+            {"dtd-billion-laughs",
+             declaration +
+                 R"(<!DOCTYPE CorvaneState [<!ENTITY b "bbbbbbbb"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;">)"
+                 R"(<!ENTITY a "&c;&c;&c;&c;&c;&c;&c;&c;">]>)" +
+                 root ("", param)},
+            {"undeclared-entity", declaration + root ("", param)},
+            {"predefined-entities-and-references",
+             declaration + root (R"( note="&lt;&gt;&amp;&quot;&apos;&#65;&#x1F3B5;&#10;")")},
+            {"cdata-comments-text", declaration + root ("", "<!-- a -->text<![CDATA[<PARAM id=\"delay\"/>]]>"
+                                                            R"(<PARAM id="delay" value="0.5"/>)")},
+            {"instruction-after-declaration", declaration + "<?target data?>" + root ("")},
+            {"instruction-inside", declaration + root ("", "<?target data?>")},
+            {"latin1-declared", R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" + root (" note=\"\xC3\xA9\"")},
+            {"byte-order-mark", "\xEF\xBB\xBF" + declaration + root ("")},
+            {"namespaces-and-base64",
+             declaration + root (R"( xmlns:x="urn:x" x:note="1" base64:blob="AAECAw==")", "<x:Extra/>")},
+            {"many-attributes", declaration + root (attributes)},
+            {"deep-nesting", declaration + root ("", repeated ("<a>", 300) + repeated ("</a>", 300))},
+            {"attribute-twice", declaration + root (R"( a="1" a="2")")},
+        };
+    }
+
     // Documents that once broke the reader, kept as seeds so that every run tries them first.
     std::vector<std::pair<std::string, Bytes>> foundStates()
     {
-        const auto binary = [] (const std::string& xml)
-        {
-            juce::MemoryBlock block;
-            juce::MemoryOutputStream out (block, false);
-            out.writeInt (0x21324356); // "VC2!", JUCE's mark of a binary XML document
-            out.writeInt (static_cast<int> (xml.size()));
-            out.write (xml.data(), xml.size());
-            out.flush();
-            return bytesOf (block);
-        };
         return {
             {"found-delay-value-nan", binary (R"(<?xml version="1.0" encoding="UTF-8"?><CorvaneState stateVersion="1">)"
                                               R"(<PARAM id="delay" value="nan"/></CorvaneState>)")},
@@ -137,6 +195,18 @@ namespace
             folder.write (state);
         for (const auto& [name, state] : foundStates())
             folder.write (name, state);
+        for (const auto& [name, text] : xmlConstructs())
+            folder.write (name, binary (text));
+    }
+
+    // The reader takes the XML text alone.
+    void writeStateDocumentReaderSeeds (const std::filesystem::path& root)
+    {
+        SeedFolder folder (root, "state_document_reader_fuzzer");
+        CorvaneProcessor fresh;
+        folder.write (bytesOf (fresh.parameters.copyState().createXml()->toString()));
+        for (const auto& [name, text] : xmlConstructs())
+            folder.write (name, Bytes (text.begin(), text.end()));
     }
 
     // The saved states behind stream scripts: honest, in short reads, cut short, failing.
@@ -152,6 +222,8 @@ namespace
             folder.write (FuzzInputWriter().byte (1).byte (0x3f).raw (state).written());
         for (const auto& [name, state] : foundStates())
             folder.write (name, FuzzInputWriter().byte (0).raw (state).written());
+        for (const auto& [name, text] : xmlConstructs())
+            folder.write (name, FuzzInputWriter().byte (0).raw (binary (text)).written());
     }
 
     // Every parameter's texts at its ends, its default and between, each read back, and each
@@ -268,6 +340,7 @@ int main (int argc, char** argv)
     }
 
     const std::filesystem::path root (argv[1]);
+    writeStateDocumentReaderSeeds (root);
     writeProcessorStateSeeds (root);
     writeClapStateStreamSeeds (root);
     writeParameterTextSeeds (root, *plugin);

@@ -17,7 +17,10 @@ fi
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-targets=(processor_state_fuzzer clap_state_stream_fuzzer parameter_text_fuzzer host_script_fuzzer)
+targets=(state_document_reader_fuzzer processor_state_fuzzer clap_state_stream_fuzzer parameter_text_fuzzer
+    host_script_fuzzer)
+# The targets that read XML get its constructs as a dictionary to splice in.
+xml_readers=" state_document_reader_fuzzer processor_state_fuzzer clap_state_stream_fuzzer "
 
 "$root/tools/install-build-deps.sh" build tests fuzzers
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCORVANE_BUILD_FUZZERS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -42,10 +45,15 @@ for target in "${targets[@]}"; do
         inputs+=("$root/fuzz/regressions/$target")
     fi
 
+    options=()
+    if [[ "$xml_readers" == *" $target "* ]]; then
+        options+=(-dict="$root/fuzz/xml.dict")
+    fi
+
     echo "== $target: ${seconds} s"
     start=$(date +%s%N)
     status=0
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 "${options[@]}" \
         -artifact_prefix="$artifacts/" "${inputs[@]}" >"$log" 2>&1 || status=$?
     wall_ms=$((($(date +%s%N) - start) / 1000000))
 

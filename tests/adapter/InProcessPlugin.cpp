@@ -3,9 +3,9 @@
 #include "MemoryIStream.h"
 
 #include <clap/ext/params.h>
-#include <ClapMissingDeclarations.h>
 #include <clap/ext/state.h>
 #include <clap/plugin-factory.h>
+#include <ClapMissingDeclarations.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -102,8 +102,8 @@ bool InProcessPlugin::loadState (const std::vector<uint8_t>& bytes) const
 
 void InProcessPlugin::callOnFdForEachRegisteredFd() const
 {
-    const auto* fdSupport = static_cast<const clap_plugin_posix_fd_support_t*> (
-        plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT));
+    const auto* fdSupport =
+        static_cast<const clap_plugin_posix_fd_support_t*> (plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT));
     ASSERT_NE (fdSupport, nullptr) << "no " << CLAP_EXT_POSIX_FD_SUPPORT;
     const auto fds = recordingHost->registeredFds();
     ASSERT_FALSE (fds.empty()) << "the plug-in registered no fd";
