@@ -33,3 +33,7 @@ namespace Theme
     void strokeGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width,
                      juce::PathStrokeType::EndCapStyle cap);
 } // namespace Theme
+
+// The framed background of the knob panel, the filter display and the level meter: a
+// translucent gradient, a frame, a light along the top edge and corner brackets.
+void drawPanel (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize);

@@ -1,6 +1,6 @@
 #include "CorvaneHost.h"
 
-#include "PluginAudioPorts.h"
+#include "AudioPortList.h"
 #include "PortConfigurator.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace
     // The channel counts the ports report, 0 for a missing port.
     Layout currentLayout (const claphost::HostedPlugin& plugin)
     {
-        const claphost::PluginAudioPorts ports (plugin);
+        const claphost::AudioPortList ports (plugin);
         const auto inputs = ports.inputs();
         const auto outputs = ports.outputs();
         return {inputs.empty() ? 0u : inputs.front().channelCount, outputs.empty() ? 0u : outputs.front().channelCount};
@@ -77,7 +77,7 @@ TEST (AudioPorts, OneStereoMainPortEachWayPairedForInPlaceProcessing)
 {
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
-    const claphost::PluginAudioPorts ports (*plugin);
+    const claphost::AudioPortList ports (*plugin);
     ASSERT_TRUE (ports.isAvailable());
 
     const auto inputs = ports.inputs();
@@ -125,7 +125,7 @@ TEST (AudioPorts, SwitchesToMonoAndBackWhileInactiveAndRefusesEverythingElse)
 
     EXPECT_TRUE (ports.canApply (monoRequests));
     ASSERT_TRUE (ports.apply (monoRequests));
-    const claphost::PluginAudioPorts portInfo (*plugin);
+    const claphost::AudioPortList portInfo (*plugin);
     for (const auto& port : {portInfo.inputs().at (0), portInfo.outputs().at (0)})
     {
         EXPECT_EQ (port.channelCount, 1u) << port.name;

@@ -5,8 +5,8 @@
 
 #include "BlockRenderer.h"
 #include "PluginParams.h"
-#include "PluginState.h"
 #include "ProcessBlock.h"
+#include "StateStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +189,7 @@ TEST (Automation, AStateLoadReachesTheHostAsOneValuesRescan)
     const auto document = StateDocument::wrap (StateDocument::declaration + "<CorvaneState stateVersion=\"1\">" +
                                                StateDocument::param ("output", "-12.0") +
                                                StateDocument::param ("reverb", "0.5") + "</CorvaneState>");
-    ASSERT_TRUE (claphost::PluginState (*plugin).load (document));
+    ASSERT_TRUE (claphost::StateStreams (*plugin).load (document));
     plugin->runMainThreadCallback();
 
     const auto& calls = plugin->host().calls();

@@ -5,8 +5,8 @@
 #include "HostedPlugin.h"
 #include "PluginLibrary.h"
 #include "PluginParams.h"
-#include "PluginState.h"
 #include "ProcessBlock.h"
+#include "StateStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,7 @@ TEST (Entry, TwoInstancesSideBySideKeepSeparateSettings)
                  1e-6);
     EXPECT_NEAR (claphost::PluginParams (*plain).value (ParamId::output).value_or (-1.0), HostValue::output (0.0), 1e-6)
         << "setting one instance changed the other";
-    EXPECT_NE (claphost::PluginState (*quiet).save(), claphost::PluginState (*plain).save());
+    EXPECT_NE (claphost::StateStreams (*quiet).save(), claphost::StateStreams (*plain).save());
 
     ASSERT_TRUE (CorvaneHost::start (*quiet, 48000.0, 256));
     ASSERT_TRUE (CorvaneHost::start (*plain, 48000.0, 256));

@@ -1,6 +1,6 @@
 #include "CorvaneHost.h"
 
-#include "PluginAudioPorts.h"
+#include "AudioPortList.h"
 #include <ClapMissingDeclarations.h>
 
 #include <clap/ext/audio-ports.h>
@@ -93,7 +93,7 @@ namespace
 
     Channels channelsOf (const claphost::HostedPlugin& plugin)
     {
-        const claphost::PluginAudioPorts ports (plugin);
+        const claphost::AudioPortList ports (plugin);
         const auto inputs = ports.inputs();
         const auto outputs = ports.outputs();
         return {inputs.empty() ? 0u : inputs.front().channelCount, outputs.empty() ? 0u : outputs.front().channelCount};

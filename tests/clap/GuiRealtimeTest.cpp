@@ -2,7 +2,7 @@
 #include "CorvaneHost.h"
 #include "ParameterIds.h"
 
-#include "PluginGui.h"
+#include "EmbeddedGui.h"
 #include "ProcessBlock.h"
 #include "X11ParentWindow.h"
 
@@ -21,8 +21,8 @@
 // calls and locks, with the editor open and with it closed.
 namespace
 {
+    using claphost::EmbeddedGui;
     using claphost::HostedPlugin;
-    using claphost::PluginGui;
     using claphost::ProcessBlock;
     using claphost::X11ParentWindow;
 
@@ -125,7 +125,7 @@ TEST (GuiRealtime, AnOpenEditorAddsNoLockOrAllocationToTheAudioThread)
 
     const auto closed = processWhileTheHostLoopRuns (*plugin);
 
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
     ASSERT_TRUE (gui.create() && gui.setParent (window.id()) && gui.show());
     // Painted once the host window's own colour is all but covered.
     const auto hostColourShowing = [&window]

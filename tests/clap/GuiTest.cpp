@@ -1,9 +1,9 @@
 #include "CorvaneHost.h"
 #include "ParameterIds.h"
 
-#include "PluginGui.h"
-#include "PluginState.h"
+#include "EmbeddedGui.h"
 #include "ProcessBlock.h"
+#include "StateStreams.h"
 #include "X11ParentWindow.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +20,10 @@
 // timers and file descriptors the plug-in registered with its host.
 namespace
 {
+    using claphost::EmbeddedGui;
     using claphost::GuiSize;
     using claphost::HostedPlugin;
     using claphost::MainThreadSupport;
-    using claphost::PluginGui;
     using claphost::X11ParentWindow;
 
     constexpr GuiSize openingSize{820, 480};
@@ -71,7 +71,7 @@ namespace
     }
 
     // Created, embedded in the window and shown, in the order hosts use.
-    ::testing::AssertionResult openEditor (const PluginGui& gui, const X11ParentWindow& window)
+    ::testing::AssertionResult openEditor (const EmbeddedGui& gui, const X11ParentWindow& window)
     {
         if (!gui.create())
             return ::testing::AssertionFailure() << "gui.create (x11, embedded) refused";
@@ -143,7 +143,7 @@ TEST (Gui, OffersEmbeddedX11Only)
 
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
     ASSERT_TRUE (gui.isAvailable()) << "no clap.gui with a host that offers timers and fds";
 
     for (const auto& row : rows)
@@ -165,7 +165,7 @@ TEST (Gui, OpensAt820By480AndResizesAtThatRatio)
 {
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
     EXPECT_FALSE (gui.size().has_value()) << "a size before create";
 
     ASSERT_TRUE (gui.create());
@@ -203,7 +203,7 @@ TEST (Gui, AdjustsAnyBoxToTheRatioWithinItsLimits)
 
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
     ASSERT_TRUE (gui.create());
 
     for (const auto& row : rows)
@@ -258,7 +258,7 @@ TEST (Gui, EmbedsInTheHostsWindowAndShowsAndHides)
     ASSERT_TRUE (window.isOpen()) << "no X display";
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
 
     ASSERT_TRUE (openEditor (gui, window));
     EXPECT_EQ (window.childCount(), 1) << "the editor's window inside the host's";
@@ -277,7 +277,7 @@ TEST (Gui, RefusesAWindowThatDoesNotExist)
 
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
     ASSERT_TRUE (gui.create());
 
     // Xlib's default handler would end the process at the X error this provokes.
@@ -294,7 +294,7 @@ TEST (Gui, SurvivesTheHostWindowClosingFirst)
     ASSERT_TRUE (window.isOpen()) << "no X display";
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
 
     ASSERT_TRUE (openEditor (gui, window));
     runHostLoopsFor ({plugin.get()}, 5);
@@ -340,7 +340,7 @@ TEST (Gui, PaintsWhenTheHostRunsItsLoop)
             EXPECT_FALSE (host.registeredFds().empty()) << "no fd registered at init";
         }
 
-        const PluginGui gui (*plugin);
+        const EmbeddedGui gui (*plugin);
         ASSERT_TRUE (gui.isAvailable());
         ASSERT_TRUE (openEditor (gui, window));
         // Nothing paints outside the host's loop.
@@ -382,7 +382,7 @@ TEST (Gui, RegistrationsPassToTheNextInstance)
     // The loop still runs through the second host: an editor opened now paints.
     const X11ParentWindow window (openingSize.width, openingSize.height, hostWindowRgb);
     ASSERT_TRUE (window.isOpen()) << "no X display";
-    const PluginGui gui (*second);
+    const EmbeddedGui gui (*second);
     ASSERT_TRUE (openEditor (gui, window));
     EXPECT_TRUE (runHostLoopsUntil ({second.get()}, [&window] { return editorHasPainted (window); }))
         << "no paint through the host that took the registrations over";
@@ -397,7 +397,7 @@ TEST (Gui, OpensAndClosesAHundredTimes)
     ASSERT_TRUE (window.isOpen()) << "no X display";
     auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
 
     for (int round = 0; round < 100; ++round)
     {
@@ -421,7 +421,7 @@ TEST (Gui, EditorComesAndGoesWhileAudioRuns)
     auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (CorvaneHost::start (*plugin, 48000.0, blockSize));
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
     claphost::ProcessBlock block (2, blockSize);
 
     int blockIndex = 0;
@@ -462,15 +462,15 @@ TEST (Gui, LoadsAStateWithTheEditorOpen)
     ASSERT_NE (plugin, nullptr);
 
     CorvaneHost::setParams (*plugin, {{ParamId::filter, 0.8}, {ParamId::reverb, 0.6}});
-    const auto saved = claphost::PluginState (*plugin).save();
+    const auto saved = claphost::StateStreams (*plugin).save();
     ASSERT_TRUE (saved.has_value());
     const auto savedValues = CorvaneHost::paramValues (*plugin);
     CorvaneHost::setParams (*plugin, {{ParamId::filter, 0.2}, {ParamId::reverb, 0.0}});
 
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
     ASSERT_TRUE (openEditor (gui, window));
     runHostLoopsFor ({plugin.get()}, 5);
-    ASSERT_TRUE (claphost::PluginState (*plugin).load (*saved));
+    ASSERT_TRUE (claphost::StateStreams (*plugin).load (*saved));
     runHostLoopsFor ({plugin.get()}, 10);
 
     EXPECT_EQ (CorvaneHost::paramValues (*plugin), savedValues);
@@ -488,7 +488,7 @@ TEST (Gui, DestroyingThePluginClosesItsEditor)
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (CorvaneHost::start (*plugin, 48000.0, 512));
 
-    ASSERT_TRUE (openEditor (PluginGui (*plugin), window));
+    ASSERT_TRUE (openEditor (EmbeddedGui (*plugin), window));
     ASSERT_TRUE (runHostLoopsUntil ({plugin.get()}, [&window] { return editorHasPainted (window); }));
 
     expectNothingRegistered (*HostedPlugin::destroyKeepingHost (std::move (plugin)));
@@ -502,7 +502,7 @@ TEST (Gui, NoEditorForAHostWithoutTimersOrFds)
 {
     auto plugin = createWith ({false, false});
     ASSERT_NE (plugin, nullptr);
-    const PluginGui gui (*plugin);
+    const EmbeddedGui gui (*plugin);
     if (gui.isAvailable())
     {
         EXPECT_FALSE (gui.create()) << "an editor opened for a host with no timers and no fds";

@@ -4,9 +4,9 @@
 #include "ParameterIds.h"
 
 #include "PluginParams.h"
-#include "PluginState.h"
 #include "PortConfigurator.h"
 #include "ProcessBlock.h"
+#include "StateStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST (Realtime, CounterSeesThePluginsOwnLocks)
 
     const AudioThreadWatch::Scope counter;
     // Saving takes the parameter tree's lock inside the plug-in.
-    ASSERT_TRUE (claphost::PluginState (*plugin).save().has_value());
+    ASSERT_TRUE (claphost::StateStreams (*plugin).save().has_value());
     EXPECT_GT (counter.counts().locks, 0) << "the counter does not see locks taken inside the plug-in, "
                                              "so the process() checks below would prove nothing";
 }

@@ -3,8 +3,8 @@
 #include "CorvaneHost.h"
 #include "ParameterIds.h"
 
-#include "PluginState.h"
 #include "PortConfigurator.h"
+#include "StateStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +217,7 @@ bool SoakHost::switchLayout()
 
 bool SoakHost::loadOrSaveState()
 {
-    const claphost::PluginState state (*plugin);
+    const claphost::StateStreams state (*plugin);
     if (savedDocuments.empty() || chance (0.5))
     {
         const auto saved = state.save();

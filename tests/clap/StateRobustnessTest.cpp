@@ -5,8 +5,8 @@
 #include "StateDocument.h"
 
 #include "PluginParams.h"
-#include "PluginState.h"
 #include "ProcessBlock.h"
+#include "StateStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 namespace
 {
     using claphost::HostedPlugin;
-    using claphost::PluginState;
+    using claphost::StateStreams;
     using Bytes = std::vector<uint8_t>;
 
     void moveAllParams (HostedPlugin& plugin)
@@ -36,7 +36,7 @@ namespace
 
     Bytes savedBy (const HostedPlugin& plugin)
     {
-        const auto saved = PluginState (plugin).save();
+        const auto saved = StateStreams (plugin).save();
         EXPECT_TRUE (saved.has_value()) << "save failed";
         return saved.value_or (Bytes{});
     }
@@ -139,7 +139,7 @@ namespace
         const auto before = CorvaneHost::paramValues (*plugin);
         const auto savedBefore = savedBy (*plugin);
 
-        EXPECT_FALSE (PluginState (*plugin).load (document))
+        EXPECT_FALSE (StateStreams (*plugin).load (document))
             << "expected the load of " << document.size() << " bytes to be refused, it reported success";
         expectSameValues (CorvaneHost::paramValues (*plugin), before);
         EXPECT_EQ (savedBy (*plugin), savedBefore) << "the next save differs from the one before the refused load";
@@ -211,12 +211,12 @@ TEST (StateRobustness, EveryAcceptedDocumentComesBackByteForByteOnTheNextSave)
         const auto second = CorvaneHost::create();
         ASSERT_TRUE (first && second);
 
-        ASSERT_TRUE (PluginState (*first).load (row.document)) << "expected the document to be accepted";
+        ASSERT_TRUE (StateStreams (*first).load (row.document)) << "expected the document to be accepted";
         expectValuesInRange (*first);
         const auto saved = savedBy (*first);
         EXPECT_EQ (savedBy (*first), saved) << "two saves in a row differ";
 
-        ASSERT_TRUE (PluginState (*second).load (saved)) << "the plug-in refused its own saved document";
+        ASSERT_TRUE (StateStreams (*second).load (saved)) << "the plug-in refused its own saved document";
         const auto savedAgain = savedBy (*second);
         EXPECT_EQ (savedAgain, saved) << "save → load → save changed the document\nfirst:  "
                                       << StateDocument::xmlText (saved)
@@ -388,7 +388,7 @@ TEST (StateRobustness, LoadingWhileTheAudioThreadProcessesIsSafe)
     {
         // Each load waits for the audio thread's next block, so loads and blocks interleave.
         const auto blocksBefore = blocks.load();
-        refusedLoads += PluginState (*plugin).load (load % 2 == 0 ? loudDocument : quietDocument) ? 0 : 1;
+        refusedLoads += StateStreams (*plugin).load (load % 2 == 0 ? loudDocument : quietDocument) ? 0 : 1;
         while (blocks.load() == blocksBefore)
             std::this_thread::yield();
     }

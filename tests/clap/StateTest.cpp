@@ -4,14 +4,14 @@
 #include "StateDocument.h"
 
 #include "PluginParams.h"
-#include "PluginState.h"
+#include "StateStreams.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
     using claphost::HostedPlugin;
-    using claphost::PluginState;
+    using claphost::StateStreams;
     using claphost::StreamLimits;
     using Bytes = std::vector<uint8_t>;
 
@@ -42,7 +42,7 @@ namespace
 
     Bytes savedBy (const HostedPlugin& plugin)
     {
-        const auto saved = PluginState (plugin).save();
+        const auto saved = StateStreams (plugin).save();
         EXPECT_TRUE (saved.has_value()) << "save failed";
         return saved.value_or (Bytes{});
     }
@@ -75,7 +75,7 @@ TEST (State, RoundTripIntoANewInstanceIsExactByteForByte)
 
     const auto saved = savedBy (*original);
     EXPECT_EQ (savedBy (*original), saved) << "saving twice without changes gave different bytes";
-    ASSERT_TRUE (PluginState (*restored).load (saved));
+    ASSERT_TRUE (StateStreams (*restored).load (saved));
 
     expectSameValues (CorvaneHost::paramValues (*restored), CorvaneHost::paramValues (*original));
     EXPECT_EQ (savedBy (*restored), saved);
@@ -94,11 +94,11 @@ TEST (State, StreamsMovingAFewBytesPerCallCarryTheWholeDocument)
         StreamLimits limits;
         limits.maxBytesPerCall = bytesPerCall;
 
-        EXPECT_EQ (PluginState (*original).save (limits).value_or (Bytes{}), whole) << "save";
+        EXPECT_EQ (StateStreams (*original).save (limits).value_or (Bytes{}), whole) << "save";
 
         const auto restored = CorvaneHost::create();
         ASSERT_NE (restored, nullptr);
-        EXPECT_TRUE (PluginState (*restored).load (whole, limits)) << "load";
+        EXPECT_TRUE (StateStreams (*restored).load (whole, limits)) << "load";
         expectSameValues (CorvaneHost::paramValues (*restored), CorvaneHost::paramValues (*original));
     }
 }
@@ -139,7 +139,7 @@ TEST (State, BadDocumentsAreRefusedAndChangeNothing)
         moveAllParams (*plugin);
         const auto before = CorvaneHost::paramValues (*plugin);
 
-        EXPECT_FALSE (PluginState (*plugin).load (row.document)) << "the load reported success";
+        EXPECT_FALSE (StateStreams (*plugin).load (row.document)) << "the load reported success";
         expectSameValues (CorvaneHost::paramValues (*plugin), before);
     }
 }
@@ -149,7 +149,7 @@ TEST (State, RootTagIsMatchedIgnoringCase)
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
 
-    ASSERT_TRUE (PluginState (*plugin).load (StateDocument::wrap (documentWithRoot ("corvanestate"))));
+    ASSERT_TRUE (StateStreams (*plugin).load (StateDocument::wrap (documentWithRoot ("corvanestate"))));
     const claphost::PluginParams params (*plugin);
     EXPECT_NEAR (params.value (ParamId::output).value_or (-1.0), HostValue::output (-12.0), 1e-6);
     EXPECT_NEAR (params.value (ParamId::reverb).value_or (-1.0), 0.25, 1e-6);
@@ -174,7 +174,7 @@ TEST (State, StreamErrorsFailTheLoadAndChangeNothing)
         StreamLimits limits;
         limits.failAfterBytes = failAfter;
         limits.maxBytesPerCall = 16;
-        EXPECT_FALSE (PluginState (*plugin).load (good, limits)) << "the load reported success";
+        EXPECT_FALSE (StateStreams (*plugin).load (good, limits)) << "the load reported success";
         expectSameValues (CorvaneHost::paramValues (*plugin), before);
     }
 }
@@ -189,7 +189,7 @@ TEST (State, StreamErrorsFailTheSave)
         StreamLimits limits;
         limits.failAfterBytes = failAfter;
         limits.maxBytesPerCall = 16;
-        EXPECT_FALSE (PluginState (*plugin).save (limits).has_value())
+        EXPECT_FALSE (StateStreams (*plugin).save (limits).has_value())
             << "the save reported success although the stream failed after " << failAfter << " bytes";
     }
 }

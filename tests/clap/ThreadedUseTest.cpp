@@ -3,9 +3,9 @@
 #include "ParameterIds.h"
 #include "SampleCheck.h"
 
-#include "PluginGui.h"
-#include "PluginState.h"
+#include "EmbeddedGui.h"
 #include "ProcessBlock.h"
+#include "StateStreams.h"
 #include "X11ParentWindow.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,10 @@
 // it is a change the host does not already know of, so the plug-in sends no values back.
 namespace
 {
+    using claphost::EmbeddedGui;
     using claphost::HostedPlugin;
-    using claphost::PluginGui;
-    using claphost::PluginState;
     using claphost::ProcessBlock;
+    using claphost::StateStreams;
     using claphost::X11ParentWindow;
 
     constexpr double sampleRate = 48000.0;
@@ -103,7 +103,7 @@ namespace
         if (donor == nullptr)
             return {};
         CorvaneHost::setParams (*donor, settings);
-        return PluginState (*donor).save().value_or (std::vector<uint8_t>{});
+        return StateStreams (*donor).save().value_or (std::vector<uint8_t>{});
     }
 } // namespace
 
@@ -125,8 +125,8 @@ TEST (ThreadedUse, EditorAndStateOnTheMainThreadWhileTheAudioThreadAutomates)
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
-    const PluginGui gui (*plugin);
-    const PluginState state (*plugin);
+    const EmbeddedGui gui (*plugin);
+    const StateStreams state (*plugin);
 
     std::atomic<AudioPhase> phase{AudioPhase::automating};
     std::atomic<long> blocks{0};
@@ -187,7 +187,7 @@ TEST (ThreadedUse, StateLoadsBesideAutomationSendNoValuesBack)
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, frames));
-    const PluginState state (*plugin);
+    const StateStreams state (*plugin);
 
     std::atomic<bool> loading{true};
     long echoedValues = 0;

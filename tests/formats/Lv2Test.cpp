@@ -7,7 +7,7 @@
 #include "CorvaneHost.h"
 #include "ParameterIds.h"
 
-#include "PluginState.h"
+#include "StateStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +253,7 @@ TEST (Lv2, AFreshInstanceSavesTheClapsDocument)
     ASSERT_NE (lv2, nullptr);
     ASSERT_NE (clap, nullptr);
 
-    const auto clapDocument = claphost::PluginState (*clap).save();
+    const auto clapDocument = claphost::StateStreams (*clap).save();
     ASSERT_TRUE (clapDocument.has_value());
     EXPECT_EQ (savedState (*lv2).processorDocument(), *clapDocument);
 }
@@ -268,7 +268,7 @@ TEST (Lv2, LoadsAStateTheClapSaved)
     const auto& settings = FormatComparison::everyStageInUse();
     for (const auto& setting : settings)
         CorvaneHost::setParams (*clap, {{hostParamId (setting.id), clapHostValue (setting)}});
-    const auto clapDocument = claphost::PluginState (*clap).save();
+    const auto clapDocument = claphost::StateStreams (*clap).save();
     ASSERT_TRUE (clapDocument.has_value());
 
     const auto state = savedState (*lv2).withProcessorDocument (*clapDocument);
@@ -300,7 +300,7 @@ TEST (Lv2, SavesAStateTheClapLoads)
     const auto lv2Document = savedState (*lv2).processorDocument();
     ASSERT_FALSE (lv2Document.empty());
 
-    ASSERT_TRUE (claphost::PluginState (*clap).load (lv2Document));
+    ASSERT_TRUE (claphost::StateStreams (*clap).load (lv2Document));
     const auto values = CorvaneHost::paramValues (*clap);
     for (size_t index = 0; index < settings.size(); ++index)
     {

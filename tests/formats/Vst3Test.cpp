@@ -9,7 +9,7 @@
 #include "StateDocument.h"
 
 #include "PluginParams.h"
-#include "PluginState.h"
+#include "StateStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +207,7 @@ TEST (Vst3, AFreshInstanceSavesTheClapsDocument)
     ASSERT_NE (vst3, nullptr);
     ASSERT_NE (clap, nullptr);
 
-    const auto clapDocument = claphost::PluginState (*clap).save();
+    const auto clapDocument = claphost::StateStreams (*clap).save();
     ASSERT_TRUE (clapDocument.has_value());
     EXPECT_EQ (ProcessorDocument::leadingDocument (componentState (*vst3)), *clapDocument);
 }
@@ -222,7 +222,7 @@ TEST (Vst3, LoadsAStateTheClapSaved)
     const auto& settings = FormatComparison::everyStageInUse();
     for (const auto& setting : settings)
         CorvaneHost::setParams (*clap, {{hostParamId (setting.id), clapHostValue (setting)}});
-    const auto clapDocument = claphost::PluginState (*clap).save();
+    const auto clapDocument = claphost::StateStreams (*clap).save();
     ASSERT_TRUE (clapDocument.has_value());
 
     loadComponentState (*vst3, *clapDocument);
@@ -250,7 +250,7 @@ TEST (Vst3, SavesAStateTheClapLoads)
     const auto vst3Document = ProcessorDocument::leadingDocument (componentState (*vst3));
     ASSERT_FALSE (vst3Document.empty());
 
-    ASSERT_TRUE (claphost::PluginState (*clap).load (vst3Document));
+    ASSERT_TRUE (claphost::StateStreams (*clap).load (vst3Document));
     const auto values = CorvaneHost::paramValues (*clap);
     for (size_t index = 0; index < settings.size(); ++index)
     {

@@ -4,8 +4,8 @@
 
 #include "BlockRenderer.h"
 #include "PluginParams.h"
-#include "PluginState.h"
 #include "PortConfigurator.h"
+#include "StateStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ Channels DirectRender::render (const Channels& input) const
             return {};
         }
     }
-    if (state && !claphost::PluginState (*plugin).load (*state))
+    if (state && !claphost::StateStreams (*plugin).load (*state))
     {
         ADD_FAILURE() << "the plug-in refused the state";
         return {};
@@ -87,7 +87,7 @@ std::vector<uint8_t> savedState (const std::vector<DirectRender::Setting>& setti
     const auto plugin = LoadedPlugin::newInstance();
     if (plugin == nullptr || !apply (*plugin, settings))
         return {};
-    const auto bytes = claphost::PluginState (*plugin).save();
+    const auto bytes = claphost::StateStreams (*plugin).save();
     EXPECT_TRUE (bytes.has_value()) << "the plug-in saved no state";
     return bytes.value_or (std::vector<uint8_t>{});
 }

@@ -1,6 +1,6 @@
 #include "PluginReport.h"
 
-#include "PluginAudioPorts.h"
+#include "AudioPortList.h"
 #include "PluginParams.h"
 
 #include <iomanip>
@@ -38,7 +38,7 @@ void PluginReport::printDescriptor (const claphost::PluginDescriptor& descriptor
 
 void PluginReport::printAudioPorts (const claphost::HostedPlugin& plugin) const
 {
-    const claphost::PluginAudioPorts ports (plugin);
+    const claphost::AudioPortList ports (plugin);
     out << "Audio ports\n";
     if (!ports.isAvailable())
     {

@@ -1,7 +1,7 @@
 #include "TestSignalRun.h"
 
+#include "AudioPortList.h"
 #include "BlockRenderer.h"
-#include "PluginAudioPorts.h"
 #include "PluginParams.h"
 #include "ProcessBlock.h"
 
@@ -43,7 +43,7 @@ TestSignalRun::TestSignalRun (std::ostream& stream, double rate, double bpm)
 
 TestSignalRun::Result TestSignalRun::run (claphost::HostedPlugin& plugin) const
 {
-    const claphost::PluginAudioPorts ports (plugin);
+    const claphost::AudioPortList ports (plugin);
     const auto inputs = ports.inputs();
     const auto outputs = ports.outputs();
     if (inputs.empty() || outputs.empty() || inputs.front().channelCount != outputs.front().channelCount)

@@ -4,11 +4,11 @@
 #include "ParameterValueReader.h"
 #include "RenderError.h"
 
-#include "PluginAudioPorts.h"
+#include "AudioPortList.h"
 #include "PluginParams.h"
-#include "PluginState.h"
 #include "PluginTiming.h"
 #include "PortConfigurator.h"
+#include "StateStreams.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -84,7 +84,7 @@ void PluginSession::useChannels (uint32_t channelCount)
 {
     const auto matches = [&]
     {
-        const claphost::PluginAudioPorts ports (*hosted);
+        const claphost::AudioPortList ports (*hosted);
         const auto inputs = ports.inputs();
         const auto outputs = ports.outputs();
         if (inputs.size() != 1 || outputs.size() != 1)
@@ -104,7 +104,7 @@ void PluginSession::useChannels (uint32_t channelCount)
             return;
     }
 
-    const claphost::PluginAudioPorts ports (*hosted);
+    const claphost::AudioPortList ports (*hosted);
     throw RenderError (name + " does not take " + channels (channelCount) + " in and out (it has " +
                        channels (ports.inputs().front().channelCount) + " in, " +
                        channels (ports.outputs().front().channelCount) + " out)");
@@ -112,7 +112,7 @@ void PluginSession::useChannels (uint32_t channelCount)
 
 void PluginSession::loadState (const std::string& statePath)
 {
-    const claphost::PluginState state (*hosted);
+    const claphost::StateStreams state (*hosted);
     if (!state.isAvailable())
         throw RenderError (name + " saves no state (no clap.state), so --state cannot load one");
     if (!state.load (fileBytes (statePath)))

@@ -12,10 +12,10 @@
 namespace claphost
 {
     // The plug-in's "clap.state" extension over memory streams.
-    class PluginState
+    class StateStreams
     {
     public:
-        explicit PluginState (const HostedPlugin& hosted);
+        explicit StateStreams (const HostedPlugin& hosted);
 
         bool isAvailable() const { return state != nullptr; }
 

@@ -20,10 +20,10 @@ namespace claphost
     };
 
     // The plug-in's "clap.audio-ports" extension as plain data.
-    class PluginAudioPorts
+    class AudioPortList
     {
     public:
-        explicit PluginAudioPorts (const HostedPlugin& hosted);
+        explicit AudioPortList (const HostedPlugin& hosted);
 
         bool isAvailable() const { return audioPorts != nullptr; }
 

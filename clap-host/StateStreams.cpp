@@ -1,23 +1,23 @@
-#include "PluginState.h"
+#include "StateStreams.h"
 
 namespace claphost
 {
-    PluginState::PluginState (const HostedPlugin& hosted)
+    StateStreams::StateStreams (const HostedPlugin& hosted)
         : plugin (hosted.clapPlugin()), state (hosted.extension<clap_plugin_state_t> (CLAP_EXT_STATE))
     {
     }
 
-    bool PluginState::save (MemoryOStream& stream) const
+    bool StateStreams::save (MemoryOStream& stream) const
     {
         return state != nullptr && state->save (plugin, stream.clapStream());
     }
 
-    bool PluginState::load (MemoryIStream& stream) const
+    bool StateStreams::load (MemoryIStream& stream) const
     {
         return state != nullptr && state->load (plugin, stream.clapStream());
     }
 
-    std::optional<std::vector<uint8_t>> PluginState::save (StreamLimits limits) const
+    std::optional<std::vector<uint8_t>> StateStreams::save (StreamLimits limits) const
     {
         MemoryOStream stream (limits);
         if (!save (stream))
@@ -25,7 +25,7 @@ namespace claphost
         return stream.bytes();
     }
 
-    bool PluginState::load (std::vector<uint8_t> bytes, StreamLimits limits) const
+    bool StateStreams::load (std::vector<uint8_t> bytes, StreamLimits limits) const
     {
         MemoryIStream stream (std::move (bytes), limits);
         return load (stream);

@@ -1,15 +1,15 @@
-#include "PluginAudioPorts.h"
+#include "AudioPortList.h"
 
 #include <cstring>
 
 namespace claphost
 {
-    PluginAudioPorts::PluginAudioPorts (const HostedPlugin& hosted)
+    AudioPortList::AudioPortList (const HostedPlugin& hosted)
         : plugin (hosted.clapPlugin()), audioPorts (hosted.extension<clap_plugin_audio_ports_t> (CLAP_EXT_AUDIO_PORTS))
     {
     }
 
-    std::vector<AudioPortInfo> PluginAudioPorts::ports (bool isInput) const
+    std::vector<AudioPortInfo> AudioPortList::ports (bool isInput) const
     {
         std::vector<AudioPortInfo> result;
         if (audioPorts == nullptr)

@@ -18,10 +18,10 @@ namespace claphost
 
     // The plug-in's "clap.gui" extension, embedded in X11 windows. Every call is refused (false or
     // empty) when the plug-in lacks the extension. Main thread only, as CLAP requires.
-    class PluginGui
+    class EmbeddedGui
     {
     public:
-        explicit PluginGui (const HostedPlugin& hosted);
+        explicit EmbeddedGui (const HostedPlugin& hosted);
 
         bool isAvailable() const { return gui != nullptr; }
 

@@ -1,18 +1,18 @@
-#include "PluginGui.h"
+#include "EmbeddedGui.h"
 
 namespace claphost
 {
-    PluginGui::PluginGui (const HostedPlugin& hosted)
+    EmbeddedGui::EmbeddedGui (const HostedPlugin& hosted)
         : plugin (hosted.clapPlugin()), gui (hosted.extension<clap_plugin_gui_t> (CLAP_EXT_GUI))
     {
     }
 
-    bool PluginGui::isApiSupported (const char* api, bool isFloating) const
+    bool EmbeddedGui::isApiSupported (const char* api, bool isFloating) const
     {
         return gui != nullptr && gui->is_api_supported (plugin, api, isFloating);
     }
 
-    std::optional<GuiApi> PluginGui::preferredApi() const
+    std::optional<GuiApi> EmbeddedGui::preferredApi() const
     {
         const char* api = nullptr;
         bool isFloating = false;
@@ -21,20 +21,20 @@ namespace claphost
         return GuiApi{api, isFloating};
     }
 
-    bool PluginGui::create (const char* api, bool isFloating) const
+    bool EmbeddedGui::create (const char* api, bool isFloating) const
     {
         return gui != nullptr && gui->create (plugin, api, isFloating);
     }
 
-    void PluginGui::destroy() const
+    void EmbeddedGui::destroy() const
     {
         if (gui != nullptr)
             gui->destroy (plugin);
     }
 
-    bool PluginGui::setScale (double scale) const { return gui != nullptr && gui->set_scale (plugin, scale); }
+    bool EmbeddedGui::setScale (double scale) const { return gui != nullptr && gui->set_scale (plugin, scale); }
 
-    std::optional<GuiSize> PluginGui::size() const
+    std::optional<GuiSize> EmbeddedGui::size() const
     {
         GuiSize result;
         if (gui == nullptr || !gui->get_size (plugin, &result.width, &result.height))
@@ -42,9 +42,9 @@ namespace claphost
         return result;
     }
 
-    bool PluginGui::canResize() const { return gui != nullptr && gui->can_resize (plugin); }
+    bool EmbeddedGui::canResize() const { return gui != nullptr && gui->can_resize (plugin); }
 
-    std::optional<clap_gui_resize_hints_t> PluginGui::resizeHints() const
+    std::optional<clap_gui_resize_hints_t> EmbeddedGui::resizeHints() const
     {
         clap_gui_resize_hints_t hints{};
         if (gui == nullptr || !gui->get_resize_hints (plugin, &hints))
@@ -52,19 +52,19 @@ namespace claphost
         return hints;
     }
 
-    std::optional<GuiSize> PluginGui::adjustSize (GuiSize wanted) const
+    std::optional<GuiSize> EmbeddedGui::adjustSize (GuiSize wanted) const
     {
         if (gui == nullptr || !gui->adjust_size (plugin, &wanted.width, &wanted.height))
             return std::nullopt;
         return wanted;
     }
 
-    bool PluginGui::setSize (GuiSize size) const
+    bool EmbeddedGui::setSize (GuiSize size) const
     {
         return gui != nullptr && gui->set_size (plugin, size.width, size.height);
     }
 
-    bool PluginGui::setParent (unsigned long x11Window) const
+    bool EmbeddedGui::setParent (unsigned long x11Window) const
     {
         clap_window_t window{};
         window.api = CLAP_WINDOW_API_X11;
@@ -72,7 +72,7 @@ namespace claphost
         return gui != nullptr && gui->set_parent (plugin, &window);
     }
 
-    bool PluginGui::show() const { return gui != nullptr && gui->show (plugin); }
+    bool EmbeddedGui::show() const { return gui != nullptr && gui->show (plugin); }
 
-    bool PluginGui::hide() const { return gui != nullptr && gui->hide (plugin); }
+    bool EmbeddedGui::hide() const { return gui != nullptr && gui->hide (plugin); }
 } // namespace claphost

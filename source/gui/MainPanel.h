@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gui/FilterDisplay.h"
+#include "gui/Knob.h"
+#include "gui/LevelMeter.h"
+#include "gui/PolledParameterAttachments.h"
+#include "PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// The editor's content, always laid out at the logical 820 x 480 and scaled by the
+// editor. The editor drives its live children and its tempo badge, so they are public.
+class MainPanel : public juce::Component
+{
+public:
+    explicit MainPanel (CorvaneProcessor& processor);
+    ~MainPanel() override;
+
+    // Editor tick: the knobs and the delay-time box follow their parameters.
+    void followParameters();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    CorvaneProcessor& processor;
+    FilterDisplay display;
+    LevelMeter meter;
+    Knob filterKnob;
+    Knob resonanceKnob;
+    Knob delayKnob;
+    Knob reverbKnob;
+    Knob outputKnob;
+    juce::ComboBox delayTimeBox;
+    std::unique_ptr<PolledComboBoxAttachment> delayTimeAttachment;
+    // The header strip, repainted on its own when the tempo moves.
+    juce::Rectangle<int> headerArea;
+    juce::Rectangle<int> panelArea;
+    // The tempo the badge shows; written by the editor's timer.
+    float shownBpm = 0.0f;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainPanel)
+};
