@@ -7,9 +7,9 @@
 namespace clap_adapter
 {
     // Runs JUCE's message loop on the host's main thread: JUCE's messages, its timers
-    // and its X events are dispatched from the host's timer (timer-support) and from
-    // the host's watch on JUCE's file descriptors (posix-fd-support, which makes X
-    // input immediate), from plug-in init on, editor or not.
+    // and its X events are dispatched from the host's watch on JUCE's file descriptors
+    // (posix-fd-support), from plug-in init on, editor or not; a host without it gets a
+    // timer (timer-support) while an editor shows.
     //
     // JUCE's loop and its file descriptors belong to the loaded library, not to an
     // instance, so one instance at a time holds the host registrations for all; when
@@ -23,6 +23,10 @@ namespace clap_adapter
 
         static void join (const HostExtensions& host);
         static void leave (const HostExtensions& host);
+
+        // An editor of any instance was shown or hidden.
+        static void editorShown();
+        static void editorHidden();
 
         // From the host's timer and fd callbacks of any instance.
         static void dispatchPending();

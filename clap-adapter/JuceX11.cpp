@@ -25,7 +25,35 @@ namespace clap_adapter::juce_x11
                 return 0;
             return previousHandler (display, error);
         }
+
+        // JUCE calls Xlib through a table of functions it looks up when its window system
+        // starts; XSetInputFocus is reached from there alone (a button press's toFront, a
+        // component taking the keyboard, a window manager's WM_TAKE_FOCUS).
+        using SetInputFocus = juce::X11Symbols::XSetInputFocus;
+        SetInputFocus jucesSetInputFocus = nullptr;
+
+        void leaveFocusAlone (::Display*, ::Window, int, ::Time) {}
+
+        void restoreSetInputFocus()
+        {
+            if (auto* symbols = juce::X11Symbols::getInstanceWithoutCreating())
+                if (symbols->xSetInputFocus == leaveFocusAlone && jucesSetInputFocus != nullptr)
+                    symbols->xSetInputFocus = jucesSetInputFocus;
+            jucesSetInputFocus = nullptr;
+        }
     } // namespace
+
+    void keepKeyboardFocusWithHost()
+    {
+        // The window system loads JUCE's table when it starts: our entry must come after.
+        if (juceDisplay (true) == nullptr)
+            return;
+        auto* symbols = juce::X11Symbols::getInstanceWithoutCreating();
+        if (symbols == nullptr || symbols->xSetInputFocus == leaveFocusAlone)
+            return;
+        jucesSetInputFocus = symbols->xSetInputFocus;
+        symbols->xSetInputFocus = leaveFocusAlone;
+    }
 
     bool hasPendingEvents()
     {
@@ -61,6 +89,7 @@ namespace clap_adapter::juce_x11
 
     void removeErrorHandler()
     {
+        restoreSetInputFocus();
         if (!installed)
             return;
         const auto current = XSetErrorHandler (previousHandler);

@@ -22,4 +22,11 @@ namespace clap_adapter::juce_x11
     void installErrorHandler();
     // Puts the previous handler back, unless someone installed another one since.
     void removeErrorHandler();
+
+    // JUCE moves the X input focus into its window on every button press, and the host's
+    // keyboard (its shortcuts, the space bar that starts it) then goes dead until the user
+    // clicks the host again. From here on JUCE's windows never take the focus: every
+    // control works by mouse. Undone with removeErrorHandler, when JUCE's last window user
+    // is gone.
+    void keepKeyboardFocusWithHost();
 } // namespace clap_adapter::juce_x11

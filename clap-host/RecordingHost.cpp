@@ -200,8 +200,9 @@ namespace claphost
     // The host's window takes any size asked of it.
     bool RecordingHost::requestResize (const clap_host_t* clapHost, uint32_t width, uint32_t height)
     {
-        from (clapHost).callLog.resizeRequests.push_back ({width, height});
-        return true;
+        auto& host = from (clapHost);
+        host.callLog.resizeRequests.push_back ({width, height});
+        return !host.refusesResizes;
     }
 
     bool RecordingHost::requestShow (const clap_host_t* clapHost)

@@ -44,6 +44,10 @@ namespace claphost
         // True once after the plug-in asked for an on_main_thread callback.
         bool takeCallbackRequest();
 
+        // Whether gui.request_resize is answered with a refusal (a host whose window has a
+        // fixed size) rather than an acceptance. It is recorded either way.
+        void refuseResizeRequests (bool refuse) { refusesResizes = refuse; }
+
         // What the plug-in has registered and not yet unregistered: timer id to period in
         // milliseconds, fd to CLAP_POSIX_FD_* flags.
         const std::map<clap_id, uint32_t>& registeredTimers() const { return timers; }
@@ -76,6 +80,8 @@ namespace claphost
         static void guiClosed (const clap_host_t* clapHost, bool wasDestroyed);
 
         bool refuse();
+
+        bool refusesResizes = false;
 
         clap_host_t host;
         const MainThreadSupport mainThreadSupport;

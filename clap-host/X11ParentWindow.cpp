@@ -1,5 +1,6 @@
 #include "X11ParentWindow.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -69,5 +70,71 @@ namespace claphost
                     ++count;
         XDestroyImage (image);
         return count;
+    }
+    std::optional<X11ParentWindow::Size> X11ParentWindow::childWindowSize() const
+    {
+        if (!windowExists)
+            return std::nullopt;
+
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return std::nullopt;
+        std::optional<Size> size;
+        XWindowAttributes attributes{};
+        if (count > 0 && XGetWindowAttributes (display, children[0], &attributes) != 0)
+            size = Size{static_cast<uint32_t> (attributes.width), static_cast<uint32_t> (attributes.height)};
+        if (children != nullptr)
+            XFree (children);
+        return size;
+    }
+
+    void X11ParentWindow::takeInputFocus()
+    {
+        if (!windowExists)
+            return;
+        XSetInputFocus (display, window, RevertToParent, CurrentTime);
+        XSync (display, False);
+    }
+
+    bool X11ParentWindow::hasInputFocus() const
+    {
+        ::Window focused = 0;
+        int revertTo = 0;
+        XGetInputFocus (display, &focused, &revertTo);
+        return windowExists && focused == window;
+    }
+
+    bool X11ParentWindow::click (int x, int y) { return drag (x, y, 0, 0); }
+
+    bool X11ParentWindow::movePointer (int x, int y)
+    {
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        if (!windowExists || !XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor))
+            return false;
+
+        ::Window child = 0;
+        int rootX = 0, rootY = 0;
+        XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
+        XSync (display, False);
+        return true;
+    }
+
+    bool X11ParentWindow::drag (int x, int y, int dx, int dy)
+    {
+        if (!movePointer (x, y))
+            return false;
+        const auto moveBy = [this, x, y] (int byX, int byY) { movePointer (x + byX, y + byY); };
+
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XSync (display, False);
+        const auto steps = dx != 0 || dy != 0 ? 10 : 0;
+        for (int step = 1; step <= steps; ++step)
+            moveBy (dx * step / steps, dy * step / steps);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+        return true;
     }
 } // namespace claphost

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // Xlib's display type, declared here so that users of this header need no X headers.
 struct _XDisplay;
@@ -36,6 +37,30 @@ namespace claphost
         // How many of the window's pixels, its children's included, have exactly this colour.
         // -1 when the window is gone or can't be read.
         long countPixels (uint32_t rgb) const;
+
+        struct Size
+        {
+            uint32_t width = 0;
+            uint32_t height = 0;
+        };
+
+        // The size the plug-in's window (the first window inside this one) has on the server,
+        // if there is one.
+        std::optional<Size> childWindowSize() const;
+
+        // Gives this window the keyboard focus, as a host's window has it while the user
+        // works in the host.
+        void takeInputFocus();
+        // Whether the keyboard focus is still exactly this window's.
+        bool hasInputFocus() const;
+
+        // Mouse input at a point of this window as the user makes it, through the XTEST
+        // extension: the server delivers it to whichever window is under the pointer. A
+        // drag presses button 1, moves by (dx, dy) in steps, and releases. False when the
+        // server has no XTEST.
+        bool click (int x, int y);
+        bool drag (int x, int y, int dx, int dy);
+        bool movePointer (int x, int y);
 
     private:
         _XDisplay* display = nullptr;

@@ -25,6 +25,7 @@ build_packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth                         # the GUI tests run under their own X server
+    libxtst-dev                        # and click in it as a user does (XTEST)
     fontconfig-config fonts-dejavu-core  # the fonts the editor's pixel tests see
     lilv-utils                         # lv2info and lv2ls: LV2 tools of someone else's
 )

@@ -29,7 +29,7 @@ FilterDisplay::FilterDisplay (CorvaneProcessor& processorToUse) : processor (pro
 
 FilterDisplay::~FilterDisplay() = default;
 
-void FilterDisplay::refreshIfChanged()
+bool FilterDisplay::refreshIfChanged()
 {
     auto& tree = processor.parameters;
     const float now[] = {tree.getRawParameterValue ("filter")->load(), tree.getRawParameterValue ("resonance")->load(),
@@ -38,7 +38,7 @@ void FilterDisplay::refreshIfChanged()
 
     if (now[0] == lastFilter && now[1] == lastResonance && now[2] == lastDelay && now[3] == lastDelayTime &&
         now[4] == lastReverb)
-        return;
+        return false;
 
     lastFilter = now[0];
     lastResonance = now[1];
@@ -46,6 +46,7 @@ void FilterDisplay::refreshIfChanged()
     lastDelayTime = now[3];
     lastReverb = now[4];
     repaint();
+    return true;
 }
 
 // The analog prototype of the filter's two sections, dry and filtered magnitudes added

@@ -14,7 +14,8 @@ public:
     ~FilterDisplay() override;
 
     // Editor tick: takes a new snapshot and repaints if any of the five values moved.
-    void refreshIfChanged();
+    // Says whether it repainted.
+    bool refreshIfChanged();
 
     void paint (juce::Graphics& g) override;
 

@@ -3,15 +3,25 @@
 #include "Theme.h"
 
 #include <cmath>
+#include <utility>
 
 LevelMeter::LevelMeter() = default;
 LevelMeter::~LevelMeter() = default;
 
-void LevelMeter::push (float left, float right)
+bool LevelMeter::push (float left, float right)
 {
+    const auto levelsBefore = std::make_pair (levelDb[0], levelDb[1]);
+    const auto peaksBefore = std::make_pair (peakDb[0], peakDb[1]);
     applyBallistics (0, left);
     applyBallistics (1, right);
-    repaint();
+
+    // The picture is the levels and the marks (the hold count shows nothing): a meter at
+    // rest, or holding, costs no repaint.
+    const auto moved =
+        levelsBefore != std::make_pair (levelDb[0], levelDb[1]) || peaksBefore != std::make_pair (peakDb[0], peakDb[1]);
+    if (moved)
+        repaint();
+    return moved;
 }
 
 void LevelMeter::applyBallistics (int channel, float peak)

@@ -10,8 +10,9 @@ public:
     LevelMeter();
     ~LevelMeter() override;
 
-    // The linear peaks of each channel since the previous push; repaints the meter.
-    void push (float left, float right);
+    // The linear peaks of each channel since the previous push; repaints the meter when
+    // what it shows has changed, and says whether it did.
+    bool push (float left, float right);
 
     float getLevelDb (int channel) const noexcept { return levelDb[channel]; }
     float getPeakDb (int channel) const noexcept { return peakDb[channel]; }

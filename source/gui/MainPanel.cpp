@@ -81,7 +81,7 @@ void MainPanel::resized()
                             delayKnob.getY() + a.getY() + (a.getHeight() - 22) / 2 + 2, 84, 22);
 }
 
-void MainPanel::paint (juce::Graphics& g)
+void MainPanel::paintBackdrop (juce::Graphics& g) const
 {
     const auto W = (float)getWidth();
     const auto H = (float)getHeight();
@@ -123,18 +123,17 @@ void MainPanel::paint (juce::Graphics& g)
 
     g.setColour (Theme::text);
     g.setFont (Theme::font (23.0f, true).withExtraKerningFactor (0.12f));
-    const auto tw = juce::jmin (h.getWidth(), 470.0f);
+    const auto tw = titleWidth();
     g.drawText (processor.getName().toUpperCase(),
                 juce::Rectangle<float> (h.getX() + 46.0f, h.getY(), juce::jmax (0.0f, tw - 46.0f),
                                         juce::jmax (0.0f, h.getHeight() - 4.0f)),
                 juce::Justification::centredLeft, true);
 
     // The right block: vendor line, then the tempo badge flush right.
-    const auto rw = juce::jmin (h.getWidth() - tw, 300.0f);
+    const auto rw = rightBlockWidth();
     const auto x0 = h.getX() + h.getWidth() - rw;
     const auto bw = juce::jmin (rw, 96.0f);
-    const juce::Rectangle<float> badge (x0 + rw - bw + (bw - 96.0f) / 2.0f, h.getY() + (h.getHeight() - 26.0f) / 2.0f,
-                                        96.0f, 26.0f);
+    const auto badge = badgeArea();
     g.setColour (Theme::bg);
     g.fillRoundedRectangle (badge, 3.0f);
     g.setColour (Theme::accent.withAlpha ((juce::uint8)0x1F));
@@ -142,9 +141,6 @@ void MainPanel::paint (juce::Graphics& g)
     g.setColour (Theme::accent.withAlpha ((juce::uint8)0x8C));
     g.drawRoundedRectangle (badge, 3.0f, 1.0f);
 
-    g.setColour (Theme::accentBright);
-    g.setFont (Theme::mono (13.0f, true));
-    g.drawText (juce::String (shownBpm, 1), badge.withWidth (62.0f), juce::Justification::centredRight);
     g.setColour (Theme::textMuted);
     g.setFont (Theme::font (10.0f, true).withExtraKerningFactor (0.1f));
     g.drawText ("BPM", juce::Rectangle<float> (badge.getX() + 64.0f, badge.getY(), 32.0f, 26.0f),
@@ -171,4 +167,25 @@ void MainPanel::paint (juce::Graphics& g)
     for (const auto* knob : {&delayKnob, &reverbKnob, &outputKnob})
         drawDivider (knob->getX(), 18.0f, 0.14f);
     drawDivider (filterKnob.getRight(), 6.0f, 0.3f);
+}
+
+// The tempo alone: everything under it is the backdrop, which never changes.
+void MainPanel::paint (juce::Graphics& g)
+{
+    g.setColour (Theme::accentBright);
+    g.setFont (Theme::mono (13.0f, true));
+    g.drawText (juce::String (shownBpm, 1), badgeArea().withWidth (62.0f), juce::Justification::centredRight);
+}
+
+float MainPanel::titleWidth() const { return juce::jmin (headerArea.toFloat().getWidth(), 470.0f); }
+
+float MainPanel::rightBlockWidth() const { return juce::jmin (headerArea.toFloat().getWidth() - titleWidth(), 300.0f); }
+
+juce::Rectangle<float> MainPanel::badgeArea() const
+{
+    const auto h = headerArea.toFloat();
+    const auto rw = rightBlockWidth();
+    const auto x0 = h.getX() + h.getWidth() - rw;
+    const auto bw = juce::jmin (rw, 96.0f);
+    return {x0 + rw - bw + (bw - 96.0f) / 2.0f, h.getY() + (h.getHeight() - 26.0f) / 2.0f, 96.0f, 26.0f};
 }

@@ -21,6 +21,11 @@ public:
     // Editor tick: the knobs and the delay-time box follow their parameters.
     void followParameters();
 
+    // What never changes between layouts: the background, its glows and grid, the logo,
+    // title, vendor line and the tempo badge's frame, the knobs' frame and dividers. The
+    // editor draws it once per size and scale and keeps the picture.
+    void paintBackdrop (juce::Graphics& g) const;
+    // The rest of the panel's own drawing: the tempo.
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -41,5 +46,9 @@ public:
     float shownBpm = 0.0f;
 
 private:
+    float titleWidth() const;
+    float rightBlockWidth() const;
+    juce::Rectangle<float> badgeArea() const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainPanel)
 };

@@ -305,8 +305,9 @@ TEST (Gui, SurvivesTheHostWindowClosingFirst)
     runHostLoopsFor ({plugin.get()}, 5);
 }
 
-// A host's main loop runs JUCE's: from init on, the plug-in has one timer and JUCE's fds with
-// its host, and with either alone the editor paints.
+// A host's main loop runs JUCE's: from init on, the plug-in has JUCE's fds with its host; a host
+// without fd support lends a timer while the editor shows, and no longer. With either alone the
+// editor paints.
 TEST (Gui, PaintsWhenTheHostRunsItsLoop)
 {
     struct Row
@@ -329,30 +330,31 @@ TEST (Gui, PaintsWhenTheHostRunsItsLoop)
         ASSERT_NE (plugin, nullptr);
 
         const auto& host = plugin->host();
-        if (row.support.timers)
-        {
-            ASSERT_EQ (host.registeredTimers().size(), 1u) << "timers registered at init";
-            const auto period = host.registeredTimers().begin()->second;
-            EXPECT_TRUE (period > 0 && period <= 30) << "a period of " << period << " ms";
-        }
-        if (row.support.fileDescriptors)
-        {
-            EXPECT_FALSE (host.registeredFds().empty()) << "no fd registered at init";
-        }
+        const auto timerWhileShown = !row.support.fileDescriptors;
+        EXPECT_TRUE (host.registeredTimers().empty()) << "a timer registered with no editor shown";
+        EXPECT_EQ (host.registeredFds().empty(), !row.support.fileDescriptors) << "fds registered at init";
 
         const EmbeddedGui gui (*plugin);
         ASSERT_TRUE (gui.isAvailable());
         ASSERT_TRUE (openEditor (gui, window));
+        ASSERT_EQ (host.registeredTimers().size(), timerWhileShown ? 1u : 0u) << "timers while the editor shows";
+        if (timerWhileShown)
+        {
+            const auto period = host.registeredTimers().begin()->second;
+            EXPECT_TRUE (period > 0 && period <= 30) << "a period of " << period << " ms";
+        }
         // Nothing paints outside the host's loop.
         EXPECT_FALSE (editorHasPainted (window)) << "painted before the host ran its loop";
         EXPECT_TRUE (runHostLoopsUntil ({plugin.get()}, [&window] { return editorHasPainted (window); }))
             << "after " << mostPasses << " passes of the host's loop, " << window.countPixels (hostWindowRgb) << " of "
             << openingSize.width * openingSize.height << " pixels still have the host window's colour";
 
-        // Hidden, the host's window shows through again once the server has caught up.
+        // Hidden, the host's window shows through again once the server has caught up, and the
+        // timer is handed back.
         ASSERT_TRUE (gui.hide());
         EXPECT_TRUE (runHostLoopsUntil ({plugin.get()}, [&window] { return showsHostWindowOnly (window); }))
             << "the editor still shows after gui.hide";
+        EXPECT_TRUE (host.registeredTimers().empty()) << "a timer left registered after gui.hide";
         gui.destroy();
 
         expectNothingRegistered (*HostedPlugin::destroyKeepingHost (std::move (plugin)));
@@ -368,15 +370,11 @@ TEST (Gui, RegistrationsPassToTheNextInstance)
     ASSERT_NE (first, nullptr);
     ASSERT_NE (second, nullptr);
 
-    const auto timers = first->host().registeredTimers().size();
     const auto fds = first->host().registeredFds().size();
-    EXPECT_EQ (timers, 1u);
     EXPECT_GE (fds, 1u);
-    EXPECT_TRUE (second->host().registeredTimers().empty()) << "both hosts tick JUCE's loop";
     EXPECT_TRUE (second->host().registeredFds().empty()) << "both hosts watch JUCE's fds";
 
     expectNothingRegistered (*HostedPlugin::destroyKeepingHost (std::move (first)));
-    EXPECT_EQ (second->host().registeredTimers().size(), timers) << "the timer was not handed over";
     EXPECT_EQ (second->host().registeredFds().size(), fds) << "the fds were not handed over";
 
     // The loop still runs through the second host: an editor opened now paints.
@@ -408,7 +406,7 @@ TEST (Gui, OpensAndClosesAHundredTimes)
         ASSERT_FALSE (gui.size().has_value()) << "an editor is left after gui.destroy, round " << round;
         ASSERT_EQ (window.childCount(), 0) << "windows left in the host's window, round " << round;
     }
-    EXPECT_EQ (plugin->host().registeredTimers().size(), 1u);
+    EXPECT_TRUE (plugin->host().registeredTimers().empty()) << "a timer left registered with no editor shown";
     expectNothingRegistered (*HostedPlugin::destroyKeepingHost (std::move (plugin)));
 }
 

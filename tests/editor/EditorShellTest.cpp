@@ -54,10 +54,7 @@ TEST_F (EditorTest, HeaderRepaintsOnlyWhenTheTempoMovesMoreThanFiveHundredthsOfA
         {124.0f, true, 124.0f},   // the first tick always takes the tempo
         {124.04f, false, 124.0f}, // drift below the threshold is never shown
         {124.06f, true, 124.06f}, // strictly more than 0.05 away
-        {124.1f, false, 124.06f},
-        {124.02f, false, 124.06f},
-        {90.0f, true, 90.0f},
-        {90.0f, false, 90.0f},
+        {124.1f, false, 124.06f}, {124.02f, false, 124.06f}, {90.0f, true, 90.0f}, {90.0f, false, 90.0f},
     };
     for (const auto& row : rows)
     {
@@ -66,7 +63,7 @@ TEST_F (EditorTest, HeaderRepaintsOnlyWhenTheTempoMovesMoreThanFiveHundredthsOfA
         tick();
         EXPECT_EQ (spy.sawArea (p.headerArea), row.repaints) << row.hostBpm << " BPM";
         EXPECT_FLOAT_EQ (p.shownBpm, row.shown) << row.hostBpm << " BPM";
-        EXPECT_TRUE (spy.sawArea (p.meter.getBounds())) << "the meter repaints on every tick";
+        EXPECT_FALSE (spy.sawArea (p.meter.getBounds())) << "a meter at rest repaints nothing";
     }
     p.setCachedComponentImage (nullptr);
 }
@@ -183,4 +180,57 @@ TEST_F (EditorTest, ScaledEditorDrawsTheSamePanelTwiceAsLarge)
     EXPECT_EQ (image.getWidth(), 1640);
     EXPECT_TRUE (pixelIs (image, 2 * 710, 2 * 29, Theme::bg)) << "tempo badge fill";
     EXPECT_TRUE (pixelIs (image, 2 * 129, 2 * 307, Theme::accent)) << "filter pointer";
+}
+
+// Its timer drives what it shows, so a hidden editor's rests until it is shown again.
+TEST (EditorTimer, RunsWhileTheEditorIsVisible)
+{
+    CorvaneProcessor processor;
+    CorvaneEditor editor (processor);
+    EXPECT_TRUE (editor.isTimerRunning()) << "from construction";
+    editor.setVisible (true);
+    EXPECT_TRUE (editor.isTimerRunning()) << "shown";
+    EXPECT_EQ (editor.getTimerInterval(), 33);
+    editor.setVisible (false);
+    EXPECT_FALSE (editor.isTimerRunning()) << "hidden";
+    editor.setVisible (true);
+    EXPECT_TRUE (editor.isTimerRunning()) << "shown again";
+}
+
+// Each tick wakes the host: once nothing the editor shows has moved for a second it ticks ten
+// times a second, and at 30 again from the first tick that sees something move.
+TEST_F (EditorTest, TicksSlowerOnceNothingMovesAndFastAgainWhenSomethingDoes)
+{
+    const auto restFor = [this] (int ticks)
+    {
+        for (int index = 0; index < ticks; ++index)
+            tick();
+    };
+    const auto period = [this] { return editor->getTimerInterval(); };
+    // Running, as in a host; nothing here runs JUCE's message loop, so only the ticks below come.
+    editor->startTimer (TickPacer::activePeriodMilliseconds);
+    // Settles the first tick's tempo and the output level it has not seen.
+    restFor (2);
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> move;
+    };
+    const Row rows[] = {
+        {"audio coming through", [this] { processor.peakLeft = 0.001f; }},
+        {"a parameter the display shows", [this] { setParameter ("filter", 0.4f); }},
+        {"the output level", [this] { setParameter ("output", -3.0f); }},
+        {"the tempo", [this] { processor.hostBpm = 140.0f; }},
+    };
+    for (const auto& row : rows)
+    {
+        restFor (TickPacer::quietTicksBeforeResting + 60);
+        EXPECT_EQ (period(), TickPacer::restingPeriodMilliseconds) << "at rest, before " << row.what;
+        row.move();
+        tick();
+        EXPECT_EQ (period(), TickPacer::activePeriodMilliseconds) << "after " << row.what;
+        restFor (TickPacer::quietTicksBeforeResting - 1);
+        EXPECT_EQ (period(), TickPacer::activePeriodMilliseconds) << "a second less a tick after " << row.what;
+    }
 }

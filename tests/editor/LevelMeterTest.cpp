@@ -154,3 +154,41 @@ TEST (LevelMeterDrawing, ZeroDecibelTickSitsLeftOfTheColumnsAtRow37)
     EXPECT_GT (tick.getBrightness(), image.getPixelAt (6, 36).getBrightness() + 0.1f);
     EXPECT_GT (tick.getBrightness(), image.getPixelAt (6, 38).getBrightness() + 0.1f);
 }
+
+// Each push repaints the meter only when what it shows moved: a meter at rest, or one whose
+// level is down while its mark holds, costs the editor no repaint.
+TEST (LevelMeterRepaints, OnlyWhenTheLevelsOrTheMarksMove)
+{
+    LevelMeter meter;
+    meter.setBounds (0, 0, 58, 160);
+    // A hidden component repaints nothing at all.
+    meter.setVisible (true);
+    auto& spy = RepaintSpy::attachTo (meter);
+
+    // A quiet peak (-56.5 dB): its level is down at the floor in three ticks, well within the
+    // 45 ticks its mark stands.
+    constexpr float quietPeak = 0.0015f;
+    struct Row
+    {
+        const char* what;
+        float peak;
+        int pushes;
+        bool repaints;
+    };
+    const Row rows[] = {
+        {"silence into a meter at rest", 0.0f, 5, false},
+        {"a new peak", quietPeak, 1, true},
+        {"the level falls", 0.0f, 3, true},
+        {"the level at the floor, the mark holding", 0.0f, 40, false},
+        {"the mark's hold ends and it falls", 0.0f, 2, true},
+        {"the mark falls to the floor", 0.0f, 10, true},
+        {"both at rest again", 0.0f, 1, false},
+    };
+    for (const auto& row : rows)
+    {
+        spy.clear();
+        for (int push = 0; push < row.pushes; ++push)
+            meter.push (row.peak, row.peak);
+        EXPECT_EQ (spy.wholeComponent || !spy.areas.empty(), row.repaints) << row.what;
+    }
+}
