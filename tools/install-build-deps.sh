@@ -20,12 +20,14 @@ build_packages=(
     dpf-source            # carries the CLAP C headers
     libfreetype-dev libpng-dev libjpeg-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+    libjack-jackd2-dev    # JACK's header for the standalone (libjack itself is loaded at run time)
 )
 test_packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth                         # the GUI tests run under their own X server
     fontconfig-config fonts-dejavu-core  # the fonts the editor's pixel tests see
     lilv-utils                         # lv2info and lv2ls: LV2 tools of someone else's
+    jackd2                             # jackd (dummy driver) and jack_lsp for the standalone's JACK test
 )
 fuzzer_packages=(
     clang libclang-rt-14-dev
