@@ -10,8 +10,9 @@
 #
 # Nothing is asked of apt (and no password of sudo) when every package is present, so the
 # scripts that call this run for any user once the packages are in. When some are missing,
-# root installs them; another user goes through sudo; a user who cannot gets the list to
-# hand to an administrator.
+# root installs them; another user goes through sudo when sudo may run apt-get for them; a
+# user who cannot gets the list and the command to hand to an administrator, and is never
+# sent into a password prompt that can only end in "not in the sudoers file".
 set -euo pipefail
 
 build_packages=(
@@ -55,11 +56,20 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "Installing missing Debian packages: ${missing[*]}" >&2
+# Who may install them. sudo cannot say whether a password would get a user anywhere without
+# asking for it, so it is used when it runs apt-get without one, or at a terminal for a member of
+# the sudo group (whom Debian's sudoers lets run anything), who can type it. Anyone else gets
+# the list.
+in_sudo_group() { id -Gn | tr ' ' '\n' | grep -qx sudo; }
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
-elif command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+    how=""
+elif command -v sudo >/dev/null && sudo -n -l apt-get >/dev/null 2>&1; then
     as_root=(sudo)
+    how=" through sudo"
+elif command -v sudo >/dev/null && [ -t 0 ] && in_sudo_group; then
+    as_root=(sudo)
+    how=" through sudo, which asks for your password"
 else
     echo "error: these Debian packages are missing and this user cannot install them: ${missing[*]}" >&2
     echo "Ask someone with administrator rights to run:" >&2
@@ -67,6 +77,7 @@ else
     exit 1
 fi
 
+echo "Installing missing Debian packages$how: ${missing[*]}" >&2
 # sudo drops the caller's environment, so the setting travels through env.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
