@@ -25,6 +25,9 @@ size, and unmutes the input, which starts muted against feedback. A choice made 
 kept in ~/.config/Corvane.settings, with the effect's settings, for the next start.
 
 It needs an X display (DISPLAY).
+
+Options:
+  -h, --help   print this help
 )";
     }
 

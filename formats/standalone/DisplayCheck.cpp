@@ -6,4 +6,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-bool DisplayCheck::canOpenDisplay() { return juce::XWindowSystem::getInstance()->isX11Available(); }
+#include <cstdlib>
+
+bool DisplayCheck::canOpenDisplay()
+{
+    const auto* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        return false;
+    return juce::XWindowSystem::getInstance()->isX11Available();
+}

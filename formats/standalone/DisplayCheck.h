@@ -5,7 +5,8 @@
 class DisplayCheck
 {
 public:
-    // Opens the display as JUCE's window system does when it starts (DISPLAY, or ":0.0"),
-    // which it then keeps for the windows.
+    // The display DISPLAY names, opened as JUCE's window system opens it (and keeps it for the
+    // windows). Without DISPLAY there is none: JUCE would try ":0", which on a shared machine
+    // may be another user's desktop or a test's X server.
     static bool canOpenDisplay();
 };
