@@ -2,11 +2,14 @@
 # Makes sure the Debian 12 packages a job needs are installed, and installs only those
 # that are missing:
 #
-#   tools/install-build-deps.sh [build] [tests] [fuzzers]     (default: build)
+#   tools/install-build-deps.sh [build] [tests] [fuzzers] [package] [package-tests]
+#                                                             (default: build)
 #
-#   build    building and installing the plug-ins and the programs
-#   tests    the test suite and the benchmarks (needs build too)
-#   fuzzers  the libFuzzer targets (clang and its sanitizer runtimes)
+#   build          building and installing the plug-ins and the programs
+#   tests          the test suite and the benchmarks (needs build too)
+#   fuzzers        the libFuzzer targets (clang and its sanitizer runtimes)
+#   package        making the Debian package (tools/build-deb.sh)
+#   package-tests  checking it, and installing it into a fresh Debian root
 #
 # Nothing is asked of apt (and no password of sudo) when every package is present, so the
 # scripts that call this run for any user once the packages are in. When some are missing,
@@ -33,6 +36,12 @@ test_packages=(
 fuzzer_packages=(
     clang libclang-rt-14-dev
 )
+package_packages=(
+    dpkg-dev              # dpkg-shlibdeps: the package's dependencies from its binaries
+)
+package_test_packages=(
+    lintian debootstrap
+)
 
 jobs=("$@")
 [ ${#jobs[@]} -gt 0 ] || jobs=(build)
@@ -42,7 +51,9 @@ for job in "${jobs[@]}"; do
         build) wanted+=("${build_packages[@]}") ;;
         tests) wanted+=("${test_packages[@]}") ;;
         fuzzers) wanted+=("${fuzzer_packages[@]}") ;;
-        *) echo "usage: $0 [build] [tests] [fuzzers]" >&2; exit 2 ;;
+        package) wanted+=("${package_packages[@]}") ;;
+        package-tests) wanted+=("${package_test_packages[@]}") ;;
+        *) echo "usage: $0 [build] [tests] [fuzzers] [package] [package-tests]" >&2; exit 2 ;;
     esac
 done
 
