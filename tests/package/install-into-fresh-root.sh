@@ -50,14 +50,13 @@ root="$(mktemp -d /var/tmp/corvane-root.XXXXXX)"
 chmod 0755 "$root"
 cleanup() {
     if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
-    rm -rf "$root"
+    rm -rf "$root" "$root.log"
 }
 trap cleanup EXIT
 
 # minbase: the smallest Debian that apt runs on, as a container image or a server starts.
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
     fail "debootstrap: $(tail -5 "$root.log")"
-rm -f "$root.log"
 cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror bookworm main
 deb $mirror bookworm-updates main
