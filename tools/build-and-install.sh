@@ -21,9 +21,11 @@ bin_dir="$HOME/.local/bin"
 
 # The demo: a few seconds of a test phrase through the installed CLAP, with the filter half
 # way to high-pass, a dotted-eighth echo and some room.
-demo_in="$build/demo/input.wav"
-demo_out="$build/demo/corvane-demo.wav"
-mkdir -p "$build/demo"
+# Full paths: the closing line is read from wherever the user is.
+demo_dir="$PWD/$build/demo"
+demo_in="$demo_dir/input.wav"
+demo_out="$demo_dir/corvane-demo.wav"
+mkdir -p "$demo_dir"
 "$build/tools/corvane-demo-signal" "$demo_in"
 echo
 echo "Demo render through the installed CLAP:"

@@ -2,16 +2,20 @@
 # Makes sure the Debian 12 packages a job needs are installed, and installs only those
 # that are missing:
 #
-#   tools/install-build-deps.sh [build] [tests] [fuzzers]     (default: build)
+#   tools/install-build-deps.sh [build] [tests] [fuzzers] [package] [package-tests]
+#                                                             (default: build)
 #
-#   build    building and installing the plug-ins and the programs
-#   tests    the test suite and the benchmarks (needs build too)
-#   fuzzers  the libFuzzer targets (clang and its sanitizer runtimes)
+#   build          building and installing the plug-ins and the programs
+#   tests          the test suite and the benchmarks (needs build too)
+#   fuzzers        the libFuzzer targets (clang and its sanitizer runtimes)
+#   package        making the Debian package (tools/build-deb.sh)
+#   package-tests  checking it, and installing it into a fresh Debian root
 #
 # Nothing is asked of apt (and no password of sudo) when every package is present, so the
 # scripts that call this run for any user once the packages are in. When some are missing,
-# root installs them; another user goes through sudo; a user who cannot gets the list to
-# hand to an administrator.
+# root installs them; another user goes through sudo when sudo may run apt-get for them; a
+# user who cannot gets the list and the command to hand to an administrator, and is never
+# sent into a password prompt that can only end in "not in the sudoers file".
 set -euo pipefail
 
 build_packages=(
@@ -21,6 +25,7 @@ build_packages=(
     libexpat1-dev         # the XML parser that reads saved states from outside
     libfreetype-dev libpng-dev libjpeg-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+    libjack-jackd2-dev    # JACK's header for the standalone (libjack itself is loaded at run time)
 )
 test_packages=(
     libgtest-dev libbenchmark-dev
@@ -28,9 +33,16 @@ test_packages=(
     libxtst-dev                        # and click in it as a user does (XTEST)
     fontconfig-config fonts-dejavu-core  # the fonts the editor's pixel tests see
     lilv-utils                         # lv2info and lv2ls: LV2 tools of someone else's
+    jackd2                             # jackd (dummy driver) and jack_lsp for the standalone's JACK test
 )
 fuzzer_packages=(
     clang libclang-rt-14-dev
+)
+package_packages=(
+    dpkg-dev              # dpkg-shlibdeps: the package's dependencies from its binaries
+)
+package_test_packages=(
+    lintian debootstrap
 )
 
 jobs=("$@")
@@ -41,7 +53,9 @@ for job in "${jobs[@]}"; do
         build) wanted+=("${build_packages[@]}") ;;
         tests) wanted+=("${test_packages[@]}") ;;
         fuzzers) wanted+=("${fuzzer_packages[@]}") ;;
-        *) echo "usage: $0 [build] [tests] [fuzzers]" >&2; exit 2 ;;
+        package) wanted+=("${package_packages[@]}") ;;
+        package-tests) wanted+=("${package_test_packages[@]}") ;;
+        *) echo "usage: $0 [build] [tests] [fuzzers] [package] [package-tests]" >&2; exit 2 ;;
     esac
 done
 
@@ -55,11 +69,20 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "Installing missing Debian packages: ${missing[*]}" >&2
+# Who may install them. sudo cannot say whether a password would get a user anywhere without
+# asking for it, so it is used when it runs apt-get without one, or at a terminal for a member of
+# the sudo group (whom Debian's sudoers lets run anything), who can type it. Anyone else gets
+# the list.
+in_sudo_group() { id -Gn | tr ' ' '\n' | grep -qx sudo; }
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
-elif command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+    how=""
+elif command -v sudo >/dev/null && sudo -n -l apt-get >/dev/null 2>&1; then
     as_root=(sudo)
+    how=" through sudo"
+elif command -v sudo >/dev/null && [ -t 0 ] && in_sudo_group; then
+    as_root=(sudo)
+    how=" through sudo, which asks for your password"
 else
     echo "error: these Debian packages are missing and this user cannot install them: ${missing[*]}" >&2
     echo "Ask someone with administrator rights to run:" >&2
@@ -67,6 +90,7 @@ else
     exit 1
 fi
 
+echo "Installing missing Debian packages$how: ${missing[*]}" >&2
 # sudo drops the caller's environment, so the setting travels through env.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

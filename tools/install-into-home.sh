@@ -80,5 +80,8 @@ sort -u "$list" -o "$list"
 echo "  (the list of installed files is $list; tools/uninstall.sh removes them)"
 case ":$PATH:" in
     *":$bin_dir:"*) ;;
-    *) echo "  note: $bin_dir is not on your PATH; add it there to run corvane and corvane-render by name" ;;
+    # Debian's ~/.profile puts ~/.local/bin on the PATH of login shells when the folder exists,
+    # which it may only now do.
+    *) echo "  note: $bin_dir is not on your PATH yet; Debian's ~/.profile adds it at your next login" \
+            "(or add it yourself) to run corvane and corvane-render by name" ;;
 esac

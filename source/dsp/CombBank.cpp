@@ -125,40 +125,40 @@ void CombBank::Runner::runShortGroup (const Drive& drive, float* output, int fir
     // The last few samples of a block: the values beyond them in a line belong to later
     // blocks, so the group is worked on in a copy of four.
     float group[numCombs][4] = {};
-    Places places;
-    for (size_t comb = 0; comb < places.size(); ++comb)
+    Places inGroup;
+    for (size_t comb = 0; comb < inGroup.size(); ++comb)
     {
         std::copy_n (bank.places[comb] + first, count, group[comb]);
-        places[comb] = group[comb];
+        inGroup[comb] = group[comb];
     }
 
     switch (count)
     {
         case 1:
-            runGroup<1> (places, 0, drive, output, first);
+            runGroup<1> (inGroup, 0, drive, output, first);
             break;
         case 2:
-            runGroup<2> (places, 0, drive, output, first);
+            runGroup<2> (inGroup, 0, drive, output, first);
             break;
         default:
-            runGroup<3> (places, 0, drive, output, first);
+            runGroup<3> (inGroup, 0, drive, output, first);
             break;
     }
 
-    for (size_t comb = 0; comb < places.size(); ++comb)
+    for (size_t comb = 0; comb < inGroup.size(); ++comb)
         std::copy_n (group[comb], count, bank.places[comb] + first);
 }
 
 template <int count>
-void CombBank::Runner::runGroup (const Places& places, int at, const Drive& drive, float* output, int first) noexcept
+void CombBank::Runner::runGroup (const Places& valuesAt, int at, const Drive& drive, float* output, int first) noexcept
 {
     // Four samples of the eight combs, turned into a vector per sample for combs 0-3 and one
     // for 4-7.
     FourFloats low[4], high[4];
     for (size_t k = 0; k < 4; ++k)
     {
-        low[k] = loadFour (places[k] + at);
-        high[k] = loadFour (places[k + 4] + at);
+        low[k] = loadFour (valuesAt[k] + at);
+        high[k] = loadFour (valuesAt[k + 4] + at);
     }
 
     // What the combs deliver, each lane adding its sample's combs in comb order.
@@ -183,8 +183,8 @@ void CombBank::Runner::runGroup (const Places& places, int at, const Drive& driv
     transposeFour (high[0], high[1], high[2], high[3]);
     for (size_t k = 0; k < 4; ++k)
     {
-        storeFour (places[k] + at, low[k]);
-        storeFour (places[k + 4] + at, high[k]);
+        storeFour (valuesAt[k] + at, low[k]);
+        storeFour (valuesAt[k + 4] + at, high[k]);
     }
 }
 

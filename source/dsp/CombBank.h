@@ -67,10 +67,10 @@ private:
         void finish() noexcept;
 
     private:
-        // count samples whose values are at places[comb] + at, four of them readable and
+        // count samples whose values are at valuesAt[comb] + at, four of them readable and
         // writable there.
         template <int count>
-        void runGroup (const Places& places, int at, const Drive& drive, float* output, int first) noexcept;
+        void runGroup (const Places& valuesAt, int at, const Drive& drive, float* output, int first) noexcept;
         void runShortGroup (const Drive& drive, float* output, int first, int count) noexcept;
         void step (FourFloats& low, FourFloats& high, const Drive& drive, int i) noexcept;
 

@@ -163,7 +163,8 @@ Options:
                      --set resonance=0.4 --set resonance=40% --set delayTime="1/8"
                    A parameter shown in percent takes a fraction (0.4 is 40%), a stepped
                    one its step number (delayTime=2 is "1/8"). A value the plug-in cannot
-                   read, or one outside the parameter's range, is refused.
+                   read, or one outside the parameter's range, is refused as a bad command
+                   line.
   --state FILE     load a state the plug-in saved (clap.state) before the --set values
   --tempo BPM      the host tempo the effect follows (default 120)
   --tail SECONDS   the longest tail to render, in place of the plug-in's own (an endless
@@ -186,6 +187,7 @@ On success one line goes to stdout:
 A progress bar is drawn on stderr when it is a terminal and the render runs for longer
 than two seconds. The output is written beside OUTPUT under a temporary name and renamed
 only when complete. On any error one line starting with "corvane-render: " goes to stderr,
-nothing is written, and the exit status is 2 for a bad command line, 1 otherwise.
+nothing is written, and the exit status is 2 for a bad command line (an unknown option or
+parameter, a value refused), 1 otherwise (a file or the plug-in let the render down).
 )";
 }

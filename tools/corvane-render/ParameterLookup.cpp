@@ -58,7 +58,7 @@ const claphost::ParamInfo& ParameterLookup::find (const std::string& typedId) co
         for (const auto& info : infos)
             if (info.id == *id)
                 return info;
-        throw RenderError ("unknown parameter " + typedId + "; the plug-in's parameters are " + knownIds());
+        throw UsageError ("unknown parameter " + typedId + "; the plug-in's parameters are " + knownIds());
     }
 
     const auto key = comparable (typedId);
@@ -68,14 +68,14 @@ const claphost::ParamInfo& ParameterLookup::find (const std::string& typedId) co
             matches.push_back (&info);
 
     if (matches.empty())
-        throw RenderError ("unknown parameter \"" + typedId + "\"; the plug-in's parameters are " + knownIds());
+        throw UsageError ("unknown parameter \"" + typedId + "\"; the plug-in's parameters are " + knownIds());
     if (matches.size() > 1)
     {
         std::string numbers;
         for (const auto* match : matches)
             numbers += (numbers.empty() ? "" : ", ") + hexId (match->id);
-        throw RenderError ("\"" + typedId + "\" names " + std::to_string (matches.size()) +
-                           " parameters; give the one you mean by number: " + numbers);
+        throw UsageError ("\"" + typedId + "\" names " + std::to_string (matches.size()) +
+                          " parameters; give the one you mean by number: " + numbers);
     }
     return *matches.front();
 }

@@ -14,7 +14,7 @@ class ParameterLookup
 public:
     explicit ParameterLookup (std::vector<claphost::ParamInfo> infos);
 
-    // Throws RenderError for an id that names no parameter or more than one.
+    // Throws UsageError for an id that names no parameter or more than one.
     const claphost::ParamInfo& find (const std::string& typedId) const;
 
     // The id to show for a parameter: its name in lower camel case ("Delay Time" gives "delayTime").

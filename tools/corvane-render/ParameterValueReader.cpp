@@ -2,6 +2,7 @@
 
 #include "ParameterLookup.h"
 #include "RenderError.h"
+#include "TypedNumberRange.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,19 +31,17 @@ double ParameterValueReader::read (const claphost::ParamInfo& info, const std::s
     const auto name = ParameterLookup::idFor (info);
     const auto typedText = NumberText::trimmed (typed);
     if (typedText.empty())
-        throw RenderError (name + ": no value given");
+        throw UsageError (name + ": no value given");
 
-    // A parameter shown in percent holds a fraction, and a bare number is that: 0.4 is 40 %.
-    // The plug-in is asked to read the percentage.
     const auto plain = NumberText::parseWhole (typedText);
-    const auto text = plain && showsPercent (info) ? NumberText::exact (*plain * 100.0) + "%" : typedText;
+    const auto text = plain && showsPercent (info) ? textForNumber (info, *plain) : typedText;
 
     const auto value = reading (info, text);
     if (!value)
     {
         if (plain)
             return withinRange (info, *plain, typedText);
-        throw RenderError (name + ": the plug-in cannot read \"" + typedText + "\"");
+        throw UsageError (name + ": the plug-in cannot read \"" + typedText + "\"");
     }
     if (*value < info.minValue || *value > info.maxValue)
         refuseAsOutsideRange (info, typedText);
@@ -53,7 +52,9 @@ double ParameterValueReader::read (const claphost::ParamInfo& info, const std::s
     // text of the same form for what it read ("HP 501 Hz"); a number in front ("-6", "-6 dB")
     // is a value in the parameter's own units, whatever form the plug-in shows it in.
     const auto number = NumberText::firstNumber (text);
-    if (!number || (!number->isLeading() && NumberText::form (shown (info, *value)) != NumberText::form (text)))
+    if (!number)
+        refuseAsNoValue (info, typedText);
+    if (!number->isLeading() && NumberText::form (shown (info, *value)) != NumberText::form (text))
         refuseAsReadOtherwise (info, typedText, *value);
 
     const auto atAnEnd = *value == info.minValue || *value == info.maxValue;
@@ -64,6 +65,13 @@ double ParameterValueReader::read (const claphost::ParamInfo& info, const std::s
     if (isStepped (info) && plain && std::trunc (*plain) == *plain)
         return withinRange (info, *plain, typedText);
     refuseAsReadOtherwise (info, typedText, *value);
+}
+
+// The text the plug-in is asked to read for a bare number. A parameter shown in percent holds a
+// fraction, and a bare number is that: 0.4 is 40 %, and the plug-in reads "40%".
+std::string ParameterValueReader::textForNumber (const claphost::ParamInfo& info, double number) const
+{
+    return showsPercent (info) ? NumberText::exact (number * 100.0) + "%" : NumberText::exact (number);
 }
 
 std::optional<double> ParameterValueReader::reading (const claphost::ParamInfo& info, const std::string& text) const
@@ -130,15 +138,47 @@ double ParameterValueReader::withinRange (const claphost::ParamInfo& info, doubl
     return value;
 }
 
+// The numbers a user may type, in the parameter's own units: those the plug-in reads inside the
+// range, or else the CLAP values themselves, which a bare number is taken for when the plug-in
+// reads no numbers (a stepped parameter's step).
+TypedNumberRange::Ends ParameterValueReader::numberRange (const claphost::ParamInfo& info) const
+{
+    const auto readingOfNumber = [&] (double number) { return reading (info, textForNumber (info, number)); };
+    return TypedNumberRange::find (readingOfNumber, info.minValue, info.maxValue)
+        .value_or (TypedNumberRange::Ends{info.minValue, info.maxValue});
+}
+
+// A range said in the terms of what was typed: numbers in the parameter's own units for a bare
+// number (the filter -1 to 1, a percentage as a fraction 0 to 1, a step 0 to 3); the texts the
+// plug-in shows for its ends for anything else ("-24.0 dB to +6.0 dB" for "+10 dB").
+std::string ParameterValueReader::rangeFor (const claphost::ParamInfo& info, const std::string& text) const
+{
+    if (NumberText::parseWhole (text))
+    {
+        const auto ends = numberRange (info);
+        return NumberText::brief (ends.lowest) + " to " + NumberText::brief (ends.highest);
+    }
+    return shown (info, info.minValue) + " to " + shown (info, info.maxValue);
+}
+
 void ParameterValueReader::refuseAsOutsideRange (const claphost::ParamInfo& info, const std::string& text) const
 {
-    throw RenderError (ParameterLookup::idFor (info) + ": \"" + text + "\" is outside its range, " +
-                       shown (info, info.minValue) + " to " + shown (info, info.maxValue));
+    throw UsageError (ParameterLookup::idFor (info) + ": \"" + text + "\" is outside its range, " +
+                      rangeFor (info, text));
+}
+
+void ParameterValueReader::refuseAsNoValue (const claphost::ParamInfo& info, const std::string& text) const
+{
+    const auto ends = numberRange (info);
+    throw UsageError (ParameterLookup::idFor (info) + ": \"" + text + "\" is not a value; give a number from " +
+                      NumberText::brief (ends.lowest) + " to " + NumberText::brief (ends.highest) +
+                      " or a text as it shows one, \"" + shown (info, info.minValue) + "\" to \"" +
+                      shown (info, info.maxValue) + "\"");
 }
 
 void ParameterValueReader::refuseAsReadOtherwise (const claphost::ParamInfo& info, const std::string& text,
                                                   double value) const
 {
-    throw RenderError (ParameterLookup::idFor (info) + ": \"" + text +
-                       "\" is not a value it takes (the plug-in reads it as \"" + shown (info, value) + "\")");
+    throw UsageError (ParameterLookup::idFor (info) + ": \"" + text +
+                      "\" is not a value it takes (the plug-in reads it as \"" + shown (info, value) + "\")");
 }

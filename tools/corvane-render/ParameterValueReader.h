@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "PluginParams.h"
+#include "TypedNumberRange.h"
 
 #include <string>
 
@@ -16,7 +17,8 @@
 //     of the form the plug-in shows ("HP 500 Hz" where it shows "HP 501 Hz");
 //   - a number the plug-in has clamped to an end of its range is refused as outside it;
 //   - any other text the plug-in reads as something else is refused ("HP 447 Hz" for a
-//     filter that reads no frequencies and takes it for its centre, "OFF");
+//     filter that reads no frequencies and takes it for its centre, "OFF"), a text without a
+//     number as no value at all ("banana", which the plug-in may read as anything);
 //   - a bare number for a parameter shown in percent is a fraction, the parameter's own
 //     value: 0.4 is read as "40%";
 //   - a whole number is a stepped parameter's step when the plug-in reads no numbers for it;
@@ -26,10 +28,12 @@ class ParameterValueReader
 public:
     explicit ParameterValueReader (const claphost::PluginParams& params);
 
-    // Throws RenderError, naming the parameter, for a value it refuses.
+    // Throws UsageError, naming the parameter, for a value it refuses: a mistake on the command
+    // line, as much as a mistyped option.
     double read (const claphost::ParamInfo& info, const std::string& typed) const;
 
 private:
+    std::string textForNumber (const claphost::ParamInfo& info, double number) const;
     std::optional<double> reading (const claphost::ParamInfo& info, const std::string& text) const;
     std::string shown (const claphost::ParamInfo& info, double value) const;
     bool shows (const claphost::ParamInfo& info, double value, const std::string& text) const;
@@ -37,8 +41,11 @@ private:
     bool isAtEdge (const claphost::ParamInfo& info, const NumberText::NumberInText& number, double value) const;
     bool readsNumbers (const claphost::ParamInfo& info, const NumberText::NumberInText& number, double value) const;
     double withinRange (const claphost::ParamInfo& info, double value, const std::string& text) const;
+    TypedNumberRange::Ends numberRange (const claphost::ParamInfo& info) const;
+    std::string rangeFor (const claphost::ParamInfo& info, const std::string& text) const;
 
     [[noreturn]] void refuseAsOutsideRange (const claphost::ParamInfo& info, const std::string& text) const;
+    [[noreturn]] void refuseAsNoValue (const claphost::ParamInfo& info, const std::string& text) const;
     [[noreturn]] void refuseAsReadOtherwise (const claphost::ParamInfo& info, const std::string& text,
                                              double value) const;
 

@@ -1,5 +1,6 @@
 #include "WavFileWriter.h"
 
+#include "FloatWavHeader.h"
 #include "RenderError.h"
 
 #include <algorithm>
@@ -71,6 +72,8 @@ void WavFileWriter::finish()
         fail();
     writer.reset();
     stream = nullptr;
+    if (sampleFormat == SampleFormat::float32)
+        FloatWavHeader::complete (path);
 }
 
 void WavFileWriter::fail() const

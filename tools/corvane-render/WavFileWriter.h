@@ -9,8 +9,8 @@
 #include <vector>
 
 // Writes the rendered audio as a WAV file through JUCE's writer: 32-bit float, which keeps
-// every sample exactly as the plug-in produced it, or 24-bit integer, rounded to the nearest
-// step and clipped at full scale.
+// every sample exactly as the plug-in produced it (with the float format's complete header,
+// see FloatWavHeader), or 24-bit integer, rounded to the nearest step and clipped at full scale.
 class WavFileWriter
 {
 public:
