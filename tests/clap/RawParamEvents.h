@@ -10,6 +10,20 @@
 class RawParamEvents
 {
 public:
+    // A well-formed modulation event for the whole instance, to start from.
+    static clap_event_param_mod_t modEvent (uint32_t time, clap_id paramId, double amount)
+    {
+        clap_event_param_mod_t event{};
+        event.header = {sizeof (clap_event_param_mod_t), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_MOD, 0};
+        event.param_id = paramId;
+        event.note_id = -1;
+        event.port_index = -1;
+        event.channel = -1;
+        event.key = -1;
+        event.amount = amount;
+        return event;
+    }
+
     RawParamEvents() : list{this, &RawParamEvents::sizeOf, &RawParamEvents::get} {}
 
     RawParamEvents (const RawParamEvents&) = delete;
@@ -30,7 +44,16 @@ public:
     }
 
     // Events must be added in time order, as CLAP requires of a host.
-    void add (const clap_event_param_value_t& event) { events.push_back (event); }
+    void add (const clap_event_param_value_t& event)
+    {
+        events.emplace_back();
+        events.back().value = event;
+    }
+    void add (const clap_event_param_mod_t& event)
+    {
+        events.emplace_back();
+        events.back().mod = event;
+    }
     void clear() { events.clear(); }
     void reserve (size_t count) { events.reserve (count); }
     uint32_t size() const { return static_cast<uint32_t> (events.size()); }
@@ -49,6 +72,13 @@ private:
         return index < self.events.size() ? &self.events[index].header : nullptr;
     }
 
-    std::vector<clap_event_param_value_t> events;
+    union StoredEvent
+    {
+        clap_event_header_t header;
+        clap_event_param_value_t value;
+        clap_event_param_mod_t mod;
+    };
+
+    std::vector<StoredEvent> events;
     clap_input_events_t list;
 };
