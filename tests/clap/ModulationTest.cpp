@@ -175,6 +175,9 @@ TEST (Modulation, LeavesTheParametersOwnValueSavedShownAndReported)
     CorvaneHost::setParams (*plugin, everyStage);
     const claphost::StateStreams state (*plugin);
     const claphost::PluginParams params (*plugin);
+    const auto unmodulated = CorvaneHost::create();
+    ASSERT_NE (unmodulated, nullptr);
+    CorvaneHost::setParams (*unmodulated, everyStage);
     const auto savedBefore = state.save();
     const auto valuesBefore = CorvaneHost::paramValues (*plugin);
     std::vector<std::optional<std::string>> textsBefore;
@@ -182,12 +185,22 @@ TEST (Modulation, LeavesTheParametersOwnValueSavedShownAndReported)
         textsBefore.push_back (params.valueToText (ParamId::all[index], valuesBefore[index]));
     ASSERT_TRUE (savedBefore.has_value());
     ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
+    ASSERT_TRUE (CorvaneHost::start (*unmodulated, sampleRate, blockSize));
 
-    claphost::ProcessBlock block (2, blockSize);
+    const auto input = noise (2 * blockSize, 11);
+    std::vector<Event> modulations;
     for (const auto id : continuousParameters)
-        block.inputEvents().addParamMod (100, id, 0.37);
+        modulations.push_back ({100, modulation, id, 0.37});
+    const auto modulated = TimedEventRender::render (*plugin, input, blockSize, modulations, Delivery::withinCalls);
+    const auto expected = render (*unmodulated, input, {});
+    ASSERT_TRUE (modulated.has_value());
+    EXPECT_LT (TimedEventRender::firstDifference (*modulated, expected), input.front().size())
+        << "the modulation was not heard";
+    // The plug-in hands the host what changed since its last call at the start of the next one;
+    // this call modulates once more.
+    claphost::ProcessBlock block (2, blockSize);
+    block.inputEvents().addParamMod (0, ParamId::filter, -0.2);
     ASSERT_EQ (plugin->process (block, blockSize), CLAP_PROCESS_CONTINUE);
-    block.inputEvents().clear();
     ASSERT_EQ (plugin->process (block, blockSize), CLAP_PROCESS_CONTINUE);
 
     const auto valuesAfter = CorvaneHost::paramValues (*plugin);
@@ -340,8 +353,14 @@ TEST (Modulation, EventsItCannotActOnAreIgnored)
 
     const auto input = noise (length, 10);
     const auto untouched = startedInstance (ParamId::filter, 0.3);
-    ASSERT_NE (untouched, nullptr);
+    const auto modulated = startedInstance (ParamId::filter, 0.3);
+    ASSERT_TRUE (untouched && modulated);
     const auto expected = render (*untouched, input, {});
+    // The event every row starts from is heard, so a row that changes nothing proves something.
+    EXPECT_LT (TimedEventRender::firstDifference (render (*modulated, input, {{300, modulation, ParamId::filter, 0.4}}),
+                                                  expected),
+               length)
+        << "the well-formed modulation the rows start from was not heard";
 
     for (const auto& row : cases)
     {

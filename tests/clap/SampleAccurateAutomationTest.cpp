@@ -185,7 +185,7 @@ TEST (SampleAccurateAutomation, EventsWithinACallSoundAsCallsSplitAtThem)
 }
 
 // Events of one frame apply in the order given: of three values for a parameter, the last holds
-// from that frame, as if it had come alone.
+// from that frame, as if it had come alone, and nothing moves before it.
 TEST (SampleAccurateAutomation, OfSeveralValuesAtOneFrameTheLastHolds)
 {
     const std::vector<Event> threeValues = {{300, value, ParamId::filter, HostValue::filter (0.9)},
@@ -196,10 +196,14 @@ TEST (SampleAccurateAutomation, OfSeveralValuesAtOneFrameTheLastHolds)
 
     const auto several = startedInstance (everyStage, 512);
     const auto single = startedInstance (everyStage, 512);
-    ASSERT_TRUE (several && single);
+    const auto still = startedInstance (everyStage, 512);
+    ASSERT_TRUE (several && single && still);
     const auto withSeveral = TimedEventRender::render (*several, input, 512, threeValues, Delivery::withinCalls);
     const auto withLast = TimedEventRender::render (*single, input, 512, lastAlone, Delivery::withinCalls);
-    ASSERT_TRUE (withSeveral && withLast);
+    const auto withoutEvents = TimedEventRender::render (*still, input, 512, {}, Delivery::withinCalls);
+    ASSERT_TRUE (withSeveral && withLast && withoutEvents);
     EXPECT_EQ (TimedEventRender::firstDifference (*withSeveral, *withLast), input.front().size())
         << "expected the render of the last value alone, differences: " << describe (*withSeveral, *withLast);
+    EXPECT_EQ (TimedEventRender::firstDifference (*withSeveral, *withoutEvents), 300u)
+        << "expected the filter to move from frame 300";
 }
