@@ -336,9 +336,11 @@ namespace
                              clap / reverb, clap / perSample256);
             }
 
+            const auto withoutEvents = value (automationName (0), pick);
+            if (std::isnan (withoutEvents))
+                return;
             std::printf ("\nautomation through clap_entry (%s): calls of 512 frames, stereo, 48 kHz\n", statistic);
             std::printf ("%15s %8s %16s\n", "events per call", "clap", "against 0 events");
-            const auto withoutEvents = value (automationName (0), pick);
             for (const auto count : eventCounts)
             {
                 const auto clap = value (automationName (count), pick);
