@@ -1,6 +1,8 @@
 #include "InProcessPlugin.h"
 #include "TestProcessor.h"
 
+#include "RawParamEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,29 +121,16 @@ TEST (EventTiming, EachPieceOfACallReachesTheProcessorAsABlockOfItsOwn)
 // earliest frame still to come when its own has passed.
 TEST (EventTiming, AnEventOutOfTimeOrderAppliesAtTheFirstFrameItCan)
 {
-    const auto valueEvent = [] (uint32_t time, double gain)
-    {
-        clap_event_param_value_t event{};
-        event.header = {sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-        event.param_id = gainId;
-        event.note_id = -1;
-        event.port_index = -1;
-        event.channel = -1;
-        event.key = -1;
-        event.value = gain;
-        return event;
-    };
-    static const clap_event_param_value_t unsorted[] = {valueEvent (40, 0.75), valueEvent (20, 0.25)};
-    const clap_input_events_t events{
-        nullptr, [] (const clap_input_events_t*) { return static_cast<uint32_t> (std::size (unsorted)); },
-        [] (const clap_input_events_t*, uint32_t index) { return &unsorted[index].header; }};
+    claphost::RawParamEvents events;
+    events.add (claphost::RawParamEvents::valueEvent (40, gainId, 0.75));
+    events.add (claphost::RawParamEvents::valueEvent (20, gainId, 0.25));
 
     const auto plugin = processingInstance (64);
     ASSERT_NE (plugin, nullptr);
     claphost::ProcessBlock block (2, 64);
     fillWithOnes (block, 64);
     auto process = block.prepare (64);
-    process.in_events = &events;
+    process.in_events = events.clapEvents();
     ASSERT_EQ (plugin->process (process), CLAP_PROCESS_CONTINUE);
 
     EXPECT_EQ (TestProcessor::lastCreated->blockLengths(), (std::vector<int>{40, 24}))

@@ -1,11 +1,13 @@
 #include "CorvaneHost.h"
+#include "EveryStageSettings.h"
 #include "HostValues.h"
 #include "ParameterIds.h"
-#include "RawParamEvents.h"
+#include "TestSignal.h"
 #include "TimedEventRender.h"
 
 #include "PluginParams.h"
 #include "ProcessBlock.h"
+#include "RawParamEvents.h"
 #include "StateStreams.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@ namespace
 {
     using claphost::Channels;
     using claphost::HostedPlugin;
+    using claphost::RawParamEvents;
     using Event = TimedEventRender::Event;
     using Delivery = TimedEventRender::Delivery;
 
@@ -33,37 +36,15 @@ namespace
     constexpr auto value = Event::Kind::value;
     constexpr auto modulation = Event::Kind::modulation;
 
-    const std::initializer_list<CorvaneHost::ParamChange> everyStage = {
-        {ParamId::filter, HostValue::filter (-0.3)},
-        {ParamId::resonance, 0.6},
-        {ParamId::delay, 0.5},
-        {ParamId::delayTime, HostValue::sixteenth},
-        {ParamId::reverb, 0.4},
-        {ParamId::output, HostValue::output (-3.0)},
-    };
-
     std::unique_ptr<HostedPlugin> startedInstance (clap_id id, double base)
     {
         auto plugin = CorvaneHost::create();
         if (plugin == nullptr)
             return nullptr;
-        CorvaneHost::setParams (*plugin, everyStage);
+        CorvaneHost::setParams (*plugin, everyStageSettings);
         CorvaneHost::setParams (*plugin, {{id, base}});
         EXPECT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
         return plugin;
-    }
-
-    Channels noise (size_t frames, uint32_t seed)
-    {
-        Channels signal (2, std::vector<float> (frames));
-        uint32_t state = seed;
-        for (auto& channel : signal)
-            for (size_t i = 0; i < frames; ++i)
-            {
-                state = state * 1664525u + 1013904223u;
-                channel[i] = i % 3000 == 0 ? 0.9f : static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
-            }
-        return signal;
     }
 
     Channels render (HostedPlugin& plugin, const Channels& input, const std::vector<Event>& events)
@@ -126,7 +107,7 @@ TEST (Modulation, SoundsAsTheSameMoveMadeByAutomation)
         {ParamId::resonance, 0.8, 0.5, 1.0}, {ParamId::filter, 0.2, -0.6, 0.0},   {ParamId::output, 0.7, 25.0, 1.0},
         {ParamId::delay, 0.4, -1.0e9, 0.0},
     };
-    const auto input = noise (length, 5);
+    const auto input = TestSignal::noiseWithImpulses (2, length, 5);
 
     for (const auto& row : cases)
     {
@@ -160,7 +141,7 @@ TEST (Modulation, FollowsTheBasePlusTheOffsetAsTheyMove)
         const auto modulated = startedInstance (id, 0.3);
         const auto automated = startedInstance (id, 0.3);
         ASSERT_TRUE (modulated && automated);
-        const auto input = noise (length, 6);
+        const auto input = TestSignal::noiseWithImpulses (2, length, 6);
         expectSameRender (render (*modulated, input, modulationSteps), render (*automated, input, automationSteps),
                           "modulated against automated");
         EXPECT_NEAR (valueOf (*modulated, id), 0.4, 1e-6) << "expected the last automated base";
@@ -172,12 +153,12 @@ TEST (Modulation, LeavesTheParametersOwnValueSavedShownAndReported)
 {
     const auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
-    CorvaneHost::setParams (*plugin, everyStage);
+    CorvaneHost::setParams (*plugin, everyStageSettings);
     const claphost::StateStreams state (*plugin);
     const claphost::PluginParams params (*plugin);
     const auto unmodulated = CorvaneHost::create();
     ASSERT_NE (unmodulated, nullptr);
-    CorvaneHost::setParams (*unmodulated, everyStage);
+    CorvaneHost::setParams (*unmodulated, everyStageSettings);
     const auto savedBefore = state.save();
     const auto valuesBefore = CorvaneHost::paramValues (*plugin);
     std::vector<std::optional<std::string>> textsBefore;
@@ -187,7 +168,7 @@ TEST (Modulation, LeavesTheParametersOwnValueSavedShownAndReported)
     ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
     ASSERT_TRUE (CorvaneHost::start (*unmodulated, sampleRate, blockSize));
 
-    const auto input = noise (2 * blockSize, 11);
+    const auto input = TestSignal::noiseWithImpulses (2, 2 * blockSize, 11);
     std::vector<Event> modulations;
     for (const auto id : continuousParameters)
         modulations.push_back ({100, modulation, id, 0.37});
@@ -236,7 +217,7 @@ TEST (Modulation, EndsOnResetDeactivationAndStateLoad)
     const auto document = []
     {
         const auto donor = CorvaneHost::create();
-        CorvaneHost::setParams (*donor, everyStage);
+        CorvaneHost::setParams (*donor, everyStageSettings);
         CorvaneHost::setParams (*donor, {{ParamId::filter, HostValue::filter (0.5)}});
         return claphost::StateStreams (*donor).save().value_or (std::vector<uint8_t>{});
     }();
@@ -249,8 +230,8 @@ TEST (Modulation, EndsOnResetDeactivationAndStateLoad)
         const auto modulated = startedInstance (ParamId::filter, base);
         const auto automated = startedInstance (ParamId::filter, base);
         ASSERT_TRUE (modulated && automated);
-        const auto before = noise (length, 7);
-        const auto after = noise (length, 8);
+        const auto before = TestSignal::noiseWithImpulses (2, length, 7);
+        const auto after = TestSignal::noiseWithImpulses (2, length, 8);
 
         expectSameRender (render (*modulated, before, {{0, modulation, ParamId::filter, 0.4}}),
                           render (*automated, before, {{0, value, ParamId::filter, base + 0.4}}), "while modulated");
@@ -295,14 +276,14 @@ TEST (Modulation, AFlushedModulationHoldsFromTheNextCall)
         claphost::OutputEventList out;
         claphost::PluginParams (plugin).flush (events, out);
     };
-    const auto input = noise (length, 9);
+    const auto input = TestSignal::noiseWithImpulses (2, length, 9);
 
     std::vector<Channels> renders;
     for (const auto kind : {modulation, value})
     {
         const auto plugin = CorvaneHost::create();
         ASSERT_NE (plugin, nullptr);
-        CorvaneHost::setParams (*plugin, everyStage);
+        CorvaneHost::setParams (*plugin, everyStageSettings);
         CorvaneHost::setParams (*plugin, {{ParamId::reverb, 0.3}});
         ASSERT_TRUE (plugin->activate (sampleRate, 1, blockSize));
         claphost::InputEventList events;
@@ -351,7 +332,7 @@ TEST (Modulation, EventsItCannotActOnAreIgnored)
     addCase ("a header's size",
              [] (clap_event_param_mod_t& e) { e.header.size = static_cast<uint32_t> (sizeof (clap_event_header_t)); });
 
-    const auto input = noise (length, 10);
+    const auto input = TestSignal::noiseWithImpulses (2, length, 10);
     const auto untouched = startedInstance (ParamId::filter, 0.3);
     const auto modulated = startedInstance (ParamId::filter, 0.3);
     ASSERT_TRUE (untouched && modulated);

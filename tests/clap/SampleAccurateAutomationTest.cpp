@@ -1,6 +1,8 @@
 #include "CorvaneHost.h"
+#include "EveryStageSettings.h"
 #include "HostValues.h"
 #include "ParameterIds.h"
+#include "TestSignal.h"
 #include "TimedEventRender.h"
 
 #include <gtest/gtest.h>
@@ -33,30 +35,6 @@ namespace
         EXPECT_TRUE (CorvaneHost::start (*plugin, sampleRate, maxFrames));
         return plugin;
     }
-
-    // Seeded noise, with an impulse every 3000 frames for the echoes and the reverb to ring on.
-    Channels noise (size_t length)
-    {
-        Channels signal (2, std::vector<float> (length));
-        uint32_t state = 99;
-        for (auto& channel : signal)
-            for (size_t i = 0; i < length; ++i)
-            {
-                state = state * 1664525u + 1013904223u;
-                channel[i] = i % 3000 == 0 ? 0.9f : static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
-            }
-        return signal;
-    }
-
-    // Every stage in circuit, so every parameter is heard.
-    const std::initializer_list<CorvaneHost::ParamChange> everyStage = {
-        {ParamId::filter, HostValue::filter (-0.3)},
-        {ParamId::resonance, 0.6},
-        {ParamId::delay, 0.5},
-        {ParamId::delayTime, HostValue::sixteenth},
-        {ParamId::reverb, 0.4},
-        {ParamId::output, HostValue::output (-3.0)},
-    };
 
     std::string describe (const Channels& a, const Channels& b)
     {
@@ -158,14 +136,14 @@ TEST (SampleAccurateAutomation, EventsWithinACallSoundAsCallsSplitAtThem)
           {1201, modulation, ParamId::filter, 0.0}}},
     };
     constexpr size_t length = 2048;
-    const auto input = noise (length);
+    const auto input = TestSignal::noiseWithImpulses (2, length, 99);
 
     for (const auto& row : cases)
     {
         SCOPED_TRACE (row.what);
-        const auto automated = startedInstance (everyStage, row.maxFrames);
-        const auto split = startedInstance (everyStage, row.maxFrames);
-        const auto still = startedInstance (everyStage, row.maxFrames);
+        const auto automated = startedInstance (everyStageSettings, row.maxFrames);
+        const auto split = startedInstance (everyStageSettings, row.maxFrames);
+        const auto still = startedInstance (everyStageSettings, row.maxFrames);
         ASSERT_TRUE (automated && split && still);
 
         const auto withinCalls =
@@ -192,11 +170,11 @@ TEST (SampleAccurateAutomation, OfSeveralValuesAtOneFrameTheLastHolds)
                                             {300, value, ParamId::filter, HostValue::filter (-0.9)},
                                             {300, value, ParamId::filter, HostValue::filter (0.2)}};
     const std::vector<Event> lastAlone = {threeValues.back()};
-    const auto input = noise (2048);
+    const auto input = TestSignal::noiseWithImpulses (2, 2048, 99);
 
-    const auto several = startedInstance (everyStage, 512);
-    const auto single = startedInstance (everyStage, 512);
-    const auto still = startedInstance (everyStage, 512);
+    const auto several = startedInstance (everyStageSettings, 512);
+    const auto single = startedInstance (everyStageSettings, 512);
+    const auto still = startedInstance (everyStageSettings, 512);
     ASSERT_TRUE (several && single && still);
     const auto withSeveral = TimedEventRender::render (*several, input, 512, threeValues, Delivery::withinCalls);
     const auto withLast = TimedEventRender::render (*single, input, 512, lastAlone, Delivery::withinCalls);

@@ -320,12 +320,12 @@ void SoakHost::addRandomEvents (uint32_t frames)
             value = std::round (value);
         if (chance (0.2))
         {
-            events.add (RawParamEvents::modEvent (time, range.id, uniform (-1.5, 1.5)));
+            events.add (claphost::RawParamEvents::modEvent (time, range.id, uniform (-1.5, 1.5)));
             ++counted.modulationEvents;
             continue;
         }
 
-        auto event = RawParamEvents::valueEvent (time, range.id, value);
+        auto event = claphost::RawParamEvents::valueEvent (time, range.id, value);
         const auto pick = uniform (0.0, 1.0);
         if (pick < 0.6)
             ++counted.validEvents;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "RawParamEvents.h"
 #include "SampleCheck.h"
 
 #include "HostedPlugin.h"
 #include "ProcessBlock.h"
+#include "RawParamEvents.h"
 
 #include <functional>
 #include <memory>
@@ -98,7 +98,7 @@ private:
     uint32_t channelCount = 2;
     SignalKind signalKind = SignalKind::noise;
     double phase = 0.0;
-    RawParamEvents events;
+    claphost::RawParamEvents events;
     std::vector<std::vector<uint8_t>> savedDocuments;
     Counts counted;
     SampleCheck::Tally tally;
