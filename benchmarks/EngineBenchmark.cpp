@@ -2,7 +2,9 @@
 // buffers (the engine's own ReverbStage, which computes the same, beside it), and
 // the engine again after 30 s of silence (decaying tails must not fall into slow
 // denormal arithmetic); then the built plug-in through its clap_entry at small
-// blocks, where the cost of each call shows. A summary at the end gives the ratios.
+// blocks, where the cost of each call shows, and at calls of 512 frames carrying 0, 1
+// or 32 automation events, each of which takes effect at its own frame. A summary at
+// the end gives the ratios.
 #include "PluginProcessor.h"
 
 #include "HostedPlugin.h"
@@ -201,9 +203,24 @@ namespace
         claphost::PluginParams (plugin).flush (in, out);
     }
 
+    // Automation as a host plays a moving lane: eventsPerCall new "output" levels spread evenly
+    // over each call, off the frames where a call or the engine's chunks begin, every one a
+    // value the level did not hold before.
+    void addAutomation (claphost::InputEventList& events, uint32_t frames, int eventsPerCall, int callIndex)
+    {
+        const auto outputId = static_cast<clap_id> (juce::String ("output").hashCode());
+        const auto spacing = frames / static_cast<uint32_t> (eventsPerCall);
+        for (int index = 0; index < eventsPerCall; ++index)
+        {
+            const auto step = (callIndex * eventsPerCall + index) % 64;
+            events.addParamValue (spacing / 2 + static_cast<uint32_t> (index) * spacing, outputId,
+                                  0.5 + 0.4 * static_cast<double> (step) / 63.0);
+        }
+    }
+
     // One process() call per block through clap_entry, with a transport as hosts send it:
     // events, play head, buffer binding and the engine.
-    void throughClapEntry (benchmark::State& state, Configuration c)
+    void throughClapEntry (benchmark::State& state, Configuration c, int eventsPerCall)
     {
         auto plugin = claphost::HostedPlugin::create (pluginFile(), "com.halvorn.corvane");
         if (plugin == nullptr)
@@ -223,11 +240,15 @@ namespace
         block.setTempo (120.0);
         juce::AudioBuffer<float> input (2, c.blockSize);
         NoiseSource source (2, c.sampleRate);
+        int callIndex = 0;
         const auto play = [&]
         {
             source.fill (input);
             for (uint32_t channel = 0; channel < 2; ++channel)
                 std::copy_n (input.getReadPointer (static_cast<int> (channel)), frames, block.input (channel));
+            block.inputEvents().clear();
+            if (eventsPerCall > 0)
+                addAutomation (block.inputEvents(), frames, eventsPerCall, callIndex++);
             plugin->process (block, frames);
         };
 
@@ -242,6 +263,13 @@ namespace
         countSamples (state, c.blockSize);
     }
 
+    const Configuration automationConfiguration{false, 48000.0, 512};
+
+    std::string automationName (int eventsPerCall)
+    {
+        return automationConfiguration.name ("clap_entry_events") + "/" + std::to_string (eventsPerCall);
+    }
+
     // Console output as usual, then per configuration the engine-to-reverb and
     // silence-to-active ratios, from the median and from the fastest of each
     // benchmark's repetitions (on a shared machine the fastest is the one least
@@ -250,9 +278,11 @@ namespace
     {
     public:
         RatioReporter (std::vector<Configuration> configurationsToSummarise,
-                       std::vector<Configuration> clapConfigurationsToSummarise)
+                       std::vector<Configuration> clapConfigurationsToSummarise,
+                       std::vector<int> eventCountsToSummarise)
             : configurations (std::move (configurationsToSummarise)),
-              clapConfigurations (std::move (clapConfigurationsToSummarise))
+              clapConfigurations (std::move (clapConfigurationsToSummarise)),
+              eventCounts (std::move (eventCountsToSummarise))
         {
         }
 
@@ -305,6 +335,19 @@ namespace
                 std::printf ("%6d %5d %8.2f %8.2f %12.2f %15.2f\n", (int)c.sampleRate, c.blockSize, clap, reverb,
                              clap / reverb, clap / perSample256);
             }
+
+            const auto withoutEvents = value (automationName (0), pick);
+            if (std::isnan (withoutEvents))
+                return;
+            std::printf ("\nautomation through clap_entry (%s): calls of 512 frames, stereo, 48 kHz\n", statistic);
+            std::printf ("%15s %8s %16s\n", "events per call", "clap", "against 0 events");
+            for (const auto count : eventCounts)
+            {
+                const auto clap = value (automationName (count), pick);
+                if (std::isnan (clap))
+                    continue;
+                std::printf ("%15d %8.2f %16.2f\n", count, clap, clap / withoutEvents);
+            }
         }
 
         template <typename Pick> double value (const std::string& name, Pick pick)
@@ -318,6 +361,7 @@ namespace
 
         std::vector<Configuration> configurations;
         std::vector<Configuration> clapConfigurations;
+        std::vector<int> eventCounts;
         std::map<std::string, std::vector<double>> nsPerSample;
     };
 } // namespace
@@ -347,15 +391,20 @@ int main (int argc, char** argv)
         clapConfigurations.push_back ({false, 48000.0, blockSize});
     for (const auto& c : clapConfigurations)
     {
-        benchmark::RegisterBenchmark (c.name ("clap_entry").c_str(), throughClapEntry, c);
+        benchmark::RegisterBenchmark (c.name ("clap_entry").c_str(), throughClapEntry, c, 0);
         if (c.blockSize == 16)
             benchmark::RegisterBenchmark (c.name ("reverb_alone").c_str(), reverbAlone<juce::Reverb>, c);
     }
 
+    // Hosts send automation at any frame; each event splits the call it falls in.
+    const std::vector<int> eventCounts{0, 1, 32};
+    for (const auto count : eventCounts)
+        benchmark::RegisterBenchmark (automationName (count).c_str(), throughClapEntry, automationConfiguration, count);
+
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
-    RatioReporter reporter (configurations, clapConfigurations);
+    RatioReporter reporter (configurations, clapConfigurations, eventCounts);
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 #include "ClapPluginCallbacks.h"
 #include "HostEventLoop.h"
 #include "PluginHooks.h"
+#include "TimedInputEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +121,7 @@ namespace clap_adapter
         processing.store (false);
         active.store (false);
         processor->releaseResources();
+        parameterEvents->clearModulation();
     }
 
     bool ClapPlugin::startProcessing()
@@ -142,8 +144,10 @@ namespace clap_adapter
 
     void ClapPlugin::reset()
     {
-        if (active.load())
-            processor->reset();
+        if (!active.load())
+            return;
+        processor->reset();
+        parameterEvents->clearModulation();
     }
 
     clap_process_status ClapPlugin::process (const clap_process_t* block)
@@ -151,21 +155,40 @@ namespace clap_adapter
         if (!processing.load() || block == nullptr)
             return CLAP_PROCESS_ERROR;
 
-        // The events hold whatever the buffers do: a host that sent both expects the
-        // parameters to follow even when the audio can't be processed.
         parameterEvents->emitOutputEvents (block->out_events);
-        parameterEvents->applyInputEvents (block->in_events);
         playHead.update (block->transport);
 
+        // Each event takes effect from its own frame: the call is rendered in pieces that end
+        // where the next event falls, each as the processor would render a call of its own.
+        TimedInputEvents events (block->in_events, *parameterEvents);
+        for (uint32_t first = 0; first < block->frames_count;)
+        {
+            const auto end = std::min (events.applyThrough (first), block->frames_count);
+            if (!render (*block, first, end - first))
+            {
+                // The events hold whatever the buffers do: a host that sent both expects the
+                // parameters to follow even when the audio can't be processed.
+                events.applyRest();
+                return CLAP_PROCESS_ERROR;
+            }
+            first = end;
+        }
+        events.applyRest();
+
+        return CLAP_PROCESS_CONTINUE;
+    }
+
+    bool ClapPlugin::render (const clap_process_t& block, uint32_t first, uint32_t frames)
+    {
         // A host that sends more frames than it promised at activation still gets them
         // processed, in pieces the processor was prepared for.
         const auto piece = buffers.maxFramesPerBind();
-        for (uint32_t first = 0; first < block->frames_count; first += piece)
+        while (frames > 0)
         {
-            const auto frames = std::min (piece, block->frames_count - first);
-            auto* audio = buffers.bind (*block, first, frames);
+            const auto pieceFrames = std::min (piece, frames);
+            auto* audio = buffers.bind (block, first, pieceFrames);
             if (audio == nullptr)
-                return CLAP_PROCESS_ERROR;
+                return false;
 
             midi.clear();
             // A processor may suspend itself (JUCE's suspendProcessing) while it rebuilds.
@@ -173,9 +196,11 @@ namespace clap_adapter
                 audio->clear();
             else
                 processor->processBlock (*audio, midi);
-        }
 
-        return CLAP_PROCESS_CONTINUE;
+            first += pieceFrames;
+            frames -= pieceFrames;
+        }
+        return true;
     }
 
     void ClapPlugin::onMainThread()
@@ -231,6 +256,10 @@ namespace clap_adapter
         {
             return false;
         }
+
+        // The loaded values are where the host's modulators start from anew.
+        if (parameterEvents != nullptr)
+            parameterEvents->clearModulation();
 
         hostExtensions.rescanParameterValues();
         return true;

@@ -73,6 +73,10 @@ namespace clap_adapter
     private:
         explicit ClapPlugin (const clap_host_t& host);
 
+        // Runs the processor over frames first ... first + frames - 1 of the host's call; false
+        // when the host's buffers don't hold the prepared layout.
+        bool render (const clap_process_t& block, uint32_t first, uint32_t frames);
+
         // Declared first: JUCE must be up before the processor is made, and stay up
         // until it is gone. Taken at init.
         std::optional<JuceRuntimeUse> runtimeUse;

@@ -26,8 +26,9 @@ namespace clap_adapter
         }
     } // namespace
 
-    ExposedParameter::ExposedParameter (juce::AudioProcessorParameter& parameter)
-        : source (&parameter), clapId (clapIdOf (parameter)), steps (stepsOf (parameter))
+    ExposedParameter::ExposedParameter (juce::AudioProcessorParameter& parameter, bool processorModulatesIt)
+        : source (&parameter), clapId (clapIdOf (parameter)), steps (stepsOf (parameter)),
+          modulatable (processorModulatesIt && !isStepped())
     {
     }
 
@@ -39,6 +40,8 @@ namespace clap_adapter
             info.flags |= CLAP_PARAM_IS_AUTOMATABLE;
         if (isStepped())
             info.flags |= CLAP_PARAM_IS_STEPPED;
+        if (modulatable)
+            info.flags |= CLAP_PARAM_IS_MODULATABLE;
         info.cookie = nullptr;
         source->getName (CLAP_NAME_SIZE - 1).copyToUTF8 (info.name, sizeof (info.name));
         info.min_value = 0.0;
@@ -57,6 +60,11 @@ namespace clap_adapter
         // The truncation CLAP prescribes for stepped values.
         const auto step = std::trunc (juce::jlimit (0.0, lastStep, exposedValue));
         return static_cast<float> (step / lastStep);
+    }
+
+    double ExposedParameter::toNormalisedOffset (double exposedAmount) const noexcept
+    {
+        return juce::jlimit (-1.0, 1.0, exposedAmount);
     }
 
     double ExposedParameter::toExposed (float normalisedValue) const noexcept

@@ -10,13 +10,20 @@ namespace clap_adapter
     // step index, 0..steps-1, flagged stepped: CLAP truncates stepped values to whole
     // numbers, so a stepped 0..1 range would leave every step between the ends
     // unreachable.
+    //
+    // Only a continuous parameter is ever offered for modulation: an offset in steps
+    // would be cut to whole steps the way CLAP cuts values, and jump where a modulator
+    // means to glide.
     class ExposedParameter
     {
     public:
-        explicit ExposedParameter (juce::AudioProcessorParameter& parameter);
+        // processorModulatesIt: the processor applies a modulation offset to this parameter
+        // (see ParameterModulation).
+        ExposedParameter (juce::AudioProcessorParameter& parameter, bool processorModulatesIt);
 
         clap_id id() const noexcept { return clapId; }
         juce::AudioProcessorParameter& parameter() const noexcept { return *source; }
+        bool isModulatable() const noexcept { return modulatable; }
 
         void describe (clap_param_info_t& info) const;
         double currentValue() const;
@@ -24,6 +31,10 @@ namespace clap_adapter
         // Limits the value to the range; the caller has made sure it is finite.
         float toNormalised (double exposedValue) const noexcept;
         double toExposed (float normalisedValue) const noexcept;
+        // A modulation amount in the host's units as an offset to the normalised value, for a
+        // modulatable (so continuous) parameter; the caller has made sure it is finite. Limited
+        // to -1 … +1: any offset beyond moves every value to the same end of the range.
+        double toNormalisedOffset (double exposedAmount) const noexcept;
 
         bool valueToText (double exposedValue, char* display, uint32_t size) const;
         bool textToValue (const char* display, double& exposedValue) const;
@@ -34,5 +45,6 @@ namespace clap_adapter
         juce::AudioProcessorParameter* source;
         clap_id clapId;
         int steps;
+        bool modulatable;
     };
 } // namespace clap_adapter

@@ -29,8 +29,9 @@ namespace clap_adapter
     ParameterEventBridge::ParameterEventBridge (juce::AudioProcessor& processorToWatch,
                                                 const ParameterTable& parameterTable, const HostExtensions& hostToTell,
                                                 const std::atomic<bool>& processingFlag)
-        : processor (processorToWatch), parameters (parameterTable), host (hostToTell),
-          hostIsProcessing (processingFlag), queue (queueCapacityFor (parameterTable.size())),
+        : processor (processorToWatch), modulation (dynamic_cast<ParameterModulation*> (&processorToWatch)),
+          parameters (parameterTable), host (hostToTell), hostIsProcessing (processingFlag),
+          queue (queueCapacityFor (parameterTable.size())),
           undelivered (std::make_unique<std::atomic<uint8_t>[]> (parameterTable.size())),
           gestureOpenWithHost (std::make_unique<bool[]> (parameterTable.size())),
           lastHostValues (std::make_unique<LastHostValue[]> (parameterTable.size()))
@@ -43,6 +44,50 @@ namespace clap_adapter
     ParameterEventBridge::~ParameterEventBridge() { processor.removeListener (this); }
 
     //==============================================================================
+    std::optional<HostParameterEvent> ParameterEventBridge::read (const clap_event_header_t* header) const noexcept
+    {
+        if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID)
+            return std::nullopt;
+
+        if (header->type == CLAP_EVENT_PARAM_VALUE && header->size >= sizeof (clap_event_param_value_t))
+        {
+            const auto& event = *reinterpret_cast<const clap_event_param_value_t*> (header);
+            const auto* parameter = parameters.find (event.param_id);
+            if (parameter == nullptr || !std::isfinite (event.value))
+                return std::nullopt;
+            return HostParameterEvent{HostParameterEvent::Kind::value, header->time, parameter, event.value};
+        }
+
+        if (header->type == CLAP_EVENT_PARAM_MOD && header->size >= sizeof (clap_event_param_mod_t))
+        {
+            const auto& event = *reinterpret_cast<const clap_event_param_mod_t*> (header);
+            // -1 everywhere is the wildcard: the modulation holds for the whole instance.
+            const auto global = event.note_id == -1 && event.port_index == -1 && event.channel == -1 && event.key == -1;
+            const auto* parameter = parameters.find (event.param_id);
+            if (!global || modulation == nullptr || parameter == nullptr || !parameter->isModulatable() ||
+                !std::isfinite (event.amount))
+                return std::nullopt;
+            return HostParameterEvent{HostParameterEvent::Kind::modulation, header->time, parameter, event.amount};
+        }
+
+        return std::nullopt;
+    }
+
+    void ParameterEventBridge::apply (const HostParameterEvent& event)
+    {
+        const auto& parameter = *event.parameter;
+        switch (event.kind)
+        {
+            case HostParameterEvent::Kind::value:
+                applyHostValue (parameter, event.amount);
+                break;
+            case HostParameterEvent::Kind::modulation:
+                modulation->setModulationOffset (parameter.parameter().getParameterIndex(),
+                                                 parameter.toNormalisedOffset (event.amount));
+                break;
+        }
+    }
+
     void ParameterEventBridge::applyInputEvents (const clap_input_events_t* events)
     {
         if (events == nullptr || events->size == nullptr || events->get == nullptr)
@@ -50,28 +95,28 @@ namespace clap_adapter
 
         const auto count = events->size (events);
         for (uint32_t i = 0; i < count; ++i)
-        {
-            const auto* header = events->get (events, i);
-            if (header == nullptr || header->space_id != CLAP_CORE_EVENT_SPACE_ID ||
-                header->type != CLAP_EVENT_PARAM_VALUE || header->size < sizeof (clap_event_param_value_t))
-                continue;
+            if (const auto event = read (events->get (events, i)))
+                apply (*event);
+    }
 
-            applyHostValue (*reinterpret_cast<const clap_event_param_value_t*> (header));
+    void ParameterEventBridge::clearModulation() noexcept
+    {
+        for (uint32_t index = 0; index < parameters.size(); ++index)
+        {
+            const auto& parameter = *parameters.at (index);
+            if (parameter.isModulatable())
+                modulation->setModulationOffset (parameter.parameter().getParameterIndex(), 0.0);
         }
     }
 
-    void ParameterEventBridge::applyHostValue (const clap_event_param_value_t& event)
+    void ParameterEventBridge::applyHostValue (const ExposedParameter& parameter, double value)
     {
-        const auto* parameter = parameters.find (event.param_id);
-        if (parameter == nullptr || !std::isfinite (event.value))
-            return;
-
         // Hosts resend unchanged values; notifying would take the listeners' locks for
         // nothing. A parameter may store a value a hair off the one it was given (a
         // skewed range's round trip), so "unchanged" means: the host's value is the
         // one it sent last, and the parameter still holds what that left it at.
-        const auto normalised = parameter->toNormalised (event.value);
-        auto& source = parameter->parameter();
+        const auto normalised = parameter.toNormalised (value);
+        auto& source = parameter.parameter();
         auto& last = lastHostValues[static_cast<size_t> (source.getParameterIndex())];
         if (normalised == last.sent && source.getValue() == last.held)
             return;

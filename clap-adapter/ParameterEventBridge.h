@@ -1,21 +1,26 @@
 #pragma once
 
 #include "HostExtensions.h"
+#include "HostParameterEvent.h"
 #include "ParameterChangeQueue.h"
 #include "ParameterTable.h"
 
 #include <clap/events.h>
+#include <ParameterModulation.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace clap_adapter
 {
     // Carries parameter changes between the host and the processor.
     //
-    // Host to processor: CLAP_EVENT_PARAM_VALUE events, handed over in process() or
-    // flush(), are set on the processor's parameters before its block runs.
+    // Host to processor: CLAP_EVENT_PARAM_VALUE events are set on the processor's
+    // parameters; CLAP_EVENT_PARAM_MOD events set a modulation offset through the
+    // processor's ParameterModulation and leave the parameter's own value as it is.
+    // process() applies them frame by frame (TimedInputEvents), flush() all at once.
     //
     // Processor to host: changes made elsewhere (the editor, a state load) reach the
     // processor's listener callbacks on whatever thread made them; they are queued
@@ -31,11 +36,24 @@ namespace clap_adapter
         ParameterEventBridge (const ParameterEventBridge&) = delete;
         ParameterEventBridge& operator= (const ParameterEventBridge&) = delete;
 
-        // Both run on the audio thread while processing and never allocate. The only
+        // What an event asks of a parameter, or nothing when there is nothing to act on: another
+        // event space or type, a short event, an unknown id, a non-finite amount, or a modulation
+        // of a parameter that takes none or of one note, port, channel or key (the processor has
+        // no notes). Reads the event only; any thread.
+        std::optional<HostParameterEvent> read (const clap_event_header_t* header) const noexcept;
+
+        // These run on the audio thread while processing and never allocate. The only
         // lock on the way is JUCE's own, uncontended parameter-listener lock inside
-        // setValueNotifyingHost, taken only for a value that really changes.
+        // setValueNotifyingHost, taken only for a value that really changes; a
+        // modulation takes none.
+        void apply (const HostParameterEvent& event);
+        // Every event of the list, in order, as if all were timed at one frame (flush).
         void applyInputEvents (const clap_input_events_t* events);
         void emitOutputEvents (const clap_output_events_t* events);
+
+        // Ends every modulation: on reset, deactivation and a state load. Any thread; an
+        // offset the audio thread sets at the same time may land before or after.
+        void clearModulation() noexcept;
 
         // Runs a change the host will learn of by other means (a state load, which it
         // follows with a rescan) without reporting its values as output events: a host
@@ -75,7 +93,7 @@ namespace clap_adapter
             std::atomic<std::thread::id>& thread;
         };
 
-        void applyHostValue (const clap_event_param_value_t& event);
+        void applyHostValue (const ExposedParameter& parameter, double value);
         void report (const ParameterChange& change);
         void markUndelivered (const ParameterChange& change) noexcept;
         void resendUndelivered (const clap_output_events_t& events);
@@ -89,6 +107,8 @@ namespace clap_adapter
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
         juce::AudioProcessor& processor;
+        // Null when the processor takes no modulation; then no parameter is modulatable.
+        ParameterModulation* const modulation;
         const ParameterTable& parameters;
         const HostExtensions& host;
         const std::atomic<bool>& hostIsProcessing;

@@ -1,5 +1,7 @@
 #include "ParameterTable.h"
 
+#include <ParameterModulation.h>
+
 #include <algorithm>
 
 namespace clap_adapter
@@ -9,9 +11,12 @@ namespace clap_adapter
         parameters.clear();
         indexById.clear();
 
+        const auto* modulation = dynamic_cast<const ParameterModulation*> (&processor);
         for (auto* parameter : processor.getParameters())
         {
-            parameters.emplace_back (*parameter);
+            const auto modulated =
+                modulation != nullptr && modulation->acceptsModulation (parameter->getParameterIndex());
+            parameters.emplace_back (*parameter, modulated);
             indexById.emplace_back (parameters.back().id(), static_cast<uint32_t> (parameters.size() - 1));
         }
 

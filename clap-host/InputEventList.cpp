@@ -17,10 +17,29 @@ namespace claphost
         event.paramValue.channel = -1;
         event.paramValue.key = -1;
         event.paramValue.value = value;
+        insert (event);
+    }
 
-        // After every event of the same time, so events at one time keep the order they were added in.
-        const auto later = std::upper_bound (events.begin(), events.end(), time,
-                                             [] (uint32_t t, const StoredEvent& e) { return t < e.header.time; });
+    void InputEventList::addParamMod (uint32_t time, clap_id paramId, double amount, NoteAddress target)
+    {
+        StoredEvent event{};
+        event.paramMod.header = {sizeof (clap_event_param_mod_t), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_MOD,
+                                 0};
+        event.paramMod.param_id = paramId;
+        event.paramMod.cookie = nullptr;
+        event.paramMod.note_id = target.noteId;
+        event.paramMod.port_index = target.portIndex;
+        event.paramMod.channel = target.channel;
+        event.paramMod.key = target.key;
+        event.paramMod.amount = amount;
+        insert (event);
+    }
+
+    void InputEventList::insert (const StoredEvent& event)
+    {
+        const auto later =
+            std::upper_bound (events.begin(), events.end(), event.header.time,
+                              [] (uint32_t time, const StoredEvent& stored) { return time < stored.header.time; });
         events.insert (later, event);
     }
 

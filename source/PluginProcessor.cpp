@@ -61,12 +61,7 @@ CorvaneProcessor::CorvaneProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, stateType, createParameterLayout())
 {
-    filterParam = parameters.getRawParameterValue ("filter");
-    resonanceParam = parameters.getRawParameterValue ("resonance");
-    delayParam = parameters.getRawParameterValue ("delay");
     delayTimeParam = parameters.getRawParameterValue ("delayTime");
-    reverbParam = parameters.getRawParameterValue ("reverb");
-    outputParam = parameters.getRawParameterValue ("output");
 }
 
 CorvaneProcessor::~CorvaneProcessor() = default;
@@ -164,6 +159,19 @@ bool CorvaneProcessor::setStateInformationChecked (const void* data, int sizeInB
     return true;
 }
 
+bool CorvaneProcessor::acceptsModulation (int parameterIndex) const
+{
+    return std::any_of (std::begin (modulatedParameters), std::end (modulatedParameters),
+                        [this, parameterIndex] (auto member) { return (this->*member).index() == parameterIndex; });
+}
+
+void CorvaneProcessor::setModulationOffset (int parameterIndex, double normalisedOffset) noexcept
+{
+    for (const auto member : modulatedParameters)
+        if ((this->*member).index() == parameterIndex)
+            (this->*member).setOffset (normalisedOffset);
+}
+
 //==============================================================================
 void CorvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -177,14 +185,15 @@ void CorvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     delaySamplesSmoothed.reset (sampleRate, delayTimeRampSeconds);
     clipMixSmoothed.reset (sampleRate, levelRampSeconds);
 
-    const auto effectActive = filterParam->load() != 0.0f || delayParam->load() > 0.0f || reverbParam->load() > 0.0f;
+    const auto effectActive =
+        filterParam.engineValue() != 0.0f || delayParam.engineValue() > 0.0f || reverbParam.engineValue() > 0.0f;
     clipMixSmoothed.setCurrentAndTargetValue (effectActive ? 1.0f : 0.0f);
 
-    filterSmoothed.setCurrentAndTargetValue (filterParam->load());
-    resonanceSmoothed.setCurrentAndTargetValue (resonanceParam->load());
-    delayAmountSmoothed.setCurrentAndTargetValue (delayParam->load());
-    reverbAmountSmoothed.setCurrentAndTargetValue (reverbParam->load());
-    outputGainSmoothed.setCurrentAndTargetValue (outputGain (outputParam->load()));
+    filterSmoothed.setCurrentAndTargetValue (filterParam.engineValue());
+    resonanceSmoothed.setCurrentAndTargetValue (resonanceParam.engineValue());
+    delayAmountSmoothed.setCurrentAndTargetValue (delayParam.engineValue());
+    reverbAmountSmoothed.setCurrentAndTargetValue (reverbParam.engineValue());
+    outputGainSmoothed.setCurrentAndTargetValue (outputGain (outputParam.engineValue()));
 
     pingPongDelay.prepare (sampleRate);
     delaySamplesSmoothed.setCurrentAndTargetValue (delayTimeInSamples());
@@ -227,11 +236,11 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     followHostTempo();
 
     delaySamplesSmoothed.setTargetValue (delayTimeInSamples());
-    filterSmoothed.setTargetValue (filterParam->load());
-    resonanceSmoothed.setTargetValue (resonanceParam->load());
-    delayAmountSmoothed.setTargetValue (delayParam->load());
-    reverbAmountSmoothed.setTargetValue (reverbParam->load());
-    outputGainSmoothed.setTargetValue (outputGain (outputParam->load()));
+    filterSmoothed.setTargetValue (filterParam.engineValue());
+    resonanceSmoothed.setTargetValue (resonanceParam.engineValue());
+    delayAmountSmoothed.setTargetValue (delayParam.engineValue());
+    reverbAmountSmoothed.setTargetValue (reverbParam.engineValue());
+    outputGainSmoothed.setTargetValue (outputGain (outputParam.engineValue()));
 
     updateReverbSettings();
 
@@ -295,7 +304,7 @@ ReverbStage::Parameters CorvaneProcessor::reverbSettings (float reverbAmount)
 
 void CorvaneProcessor::updateReverbSettings()
 {
-    const auto settings = reverbSettings (reverbParam->load());
+    const auto settings = reverbSettings (reverbParam.engineValue());
     const auto& current = reverb.getParameters();
     if (std::abs (current.roomSize - settings.roomSize) > roomSizeTolerance || current.dryLevel != 0.0f)
         reverb.setParameters (settings);

@@ -4,15 +4,19 @@
 #include "dsp/OnePole.h"
 #include "dsp/PingPongDelay.h"
 #include "dsp/ReverbStage.h"
+#include "ModulatedParameter.h"
 
 #include <CheckedStateLoad.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <ParameterModulation.h>
 
 #include <atomic>
 #include <limits>
 #include <memory>
 
-class CorvaneProcessor : public juce::AudioProcessor, public clap_adapter::CheckedStateLoad
+class CorvaneProcessor : public juce::AudioProcessor,
+                         public clap_adapter::CheckedStateLoad,
+                         public clap_adapter::ParameterModulation
 {
 public:
     CorvaneProcessor();
@@ -45,6 +49,10 @@ public:
     // Only our own document: a hosted load of anything else is refused, not ignored.
     bool setStateInformationChecked (const void* data, int sizeInBytes) override;
 
+    // A CLAP host may modulate every parameter but the stepped delay time.
+    bool acceptsModulation (int parameterIndex) const override;
+    void setModulationOffset (int parameterIndex, double normalisedOffset) noexcept override;
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -73,12 +81,17 @@ private:
     void updateFilterCoefficients (float position, float resonance) noexcept;
     void raisePeak (std::atomic<float>& peak, float chunkPeak) noexcept;
 
-    std::atomic<float>* filterParam = nullptr;
-    std::atomic<float>* resonanceParam = nullptr;
-    std::atomic<float>* delayParam = nullptr;
+    // The float parameters reach the engine with a CLAP host's modulation added.
+    ModulatedParameter filterParam{parameters, "filter"};
+    ModulatedParameter resonanceParam{parameters, "resonance"};
+    ModulatedParameter delayParam{parameters, "delay"};
     std::atomic<float>* delayTimeParam = nullptr;
-    std::atomic<float>* reverbParam = nullptr;
-    std::atomic<float>* outputParam = nullptr;
+    ModulatedParameter reverbParam{parameters, "reverb"};
+    ModulatedParameter outputParam{parameters, "output"};
+    // What acceptsModulation and setModulationOffset look through.
+    static constexpr ModulatedParameter CorvaneProcessor::*modulatedParameters[] = {
+        &CorvaneProcessor::filterParam, &CorvaneProcessor::resonanceParam, &CorvaneProcessor::delayParam,
+        &CorvaneProcessor::reverbParam, &CorvaneProcessor::outputParam};
 
     LinearSmoother filterSmoothed, resonanceSmoothed, delayAmountSmoothed, reverbAmountSmoothed, outputGainSmoothed,
         clipMixSmoothed;

@@ -84,6 +84,34 @@ bool InProcessPlugin::activate (double sampleRate, uint32_t maxFrames)
     return active;
 }
 
+void InProcessPlugin::deactivate()
+{
+    if (active)
+        plugin->deactivate (plugin);
+    active = false;
+}
+
+bool InProcessPlugin::startProcessing() const { return plugin->start_processing (plugin); }
+
+void InProcessPlugin::reset() const { plugin->reset (plugin); }
+
+clap_process_status InProcessPlugin::process (claphost::ProcessBlock& block, uint32_t frames) const
+{
+    return process (block.prepare (frames));
+}
+
+clap_process_status InProcessPlugin::process (const clap_process_t& call) const
+{
+    return plugin->process (plugin, &call);
+}
+
+uint32_t InProcessPlugin::parameterFlags (uint32_t index) const
+{
+    const auto* params = static_cast<const clap_plugin_params_t*> (plugin->get_extension (plugin, CLAP_EXT_PARAMS));
+    clap_param_info_t info{};
+    return params != nullptr && params->get_info (plugin, index, &info) ? info.flags : 0u;
+}
+
 void InProcessPlugin::flush (const claphost::InputEventList& in, claphost::OutputEventList& out) const
 {
     const auto* params = static_cast<const clap_plugin_params_t*> (plugin->get_extension (plugin, CLAP_EXT_PARAMS));

@@ -2,6 +2,7 @@
 
 #include "InputEventList.h"
 #include "OutputEventList.h"
+#include "ProcessBlock.h"
 #include "RecordingHost.h"
 
 #include <clap/entry.h>
@@ -39,6 +40,13 @@ public:
     claphost::RecordingHost& host() { return *recordingHost; }
 
     bool activate (double sampleRate, uint32_t maxFrames);
+    void deactivate();
+    bool startProcessing() const;
+    void reset() const;
+    clap_process_status process (claphost::ProcessBlock& block, uint32_t frames) const;
+    clap_process_status process (const clap_process_t& call) const;
+    // The flags of the parameter at this index; 0 when there is none.
+    uint32_t parameterFlags (uint32_t index) const;
     void flush (const claphost::InputEventList& in, claphost::OutputEventList& out) const;
     bool loadState (const std::vector<uint8_t>& bytes) const;
     // One on_fd call for each fd the plug-in registered, as a host whose poll found them all

@@ -32,7 +32,20 @@ void TestProcessor::prepareToPlay (double, int)
 
 void TestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    buffer.applyGain (gainParameter->get());
+    lengths.push_back (buffer.getNumSamples());
+    buffer.applyGain (
+        static_cast<float> (juce::jlimit (0.0, 1.0, static_cast<double> (gainParameter->get()) + offset.load())));
+}
+
+bool TestProcessor::acceptsModulation (int parameterIndex) const
+{
+    return parameterIndex == gainParameter->getParameterIndex();
+}
+
+void TestProcessor::setModulationOffset (int parameterIndex, double normalisedOffset) noexcept
+{
+    if (parameterIndex == gainParameter->getParameterIndex())
+        offset = normalisedOffset;
 }
 
 void TestProcessor::getStateInformation (juce::MemoryBlock& destination)

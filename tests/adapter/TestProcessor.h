@@ -1,14 +1,18 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <ParameterModulation.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
-// The processor behind the adapter in these tests: stereo in and out, two float parameters and
-// a saved state that is not XML. Static switches and the last instance made let a test reach it
-// the way an editor or a failing system would.
-class TestProcessor : public juce::AudioProcessor
+// The processor behind the adapter in these tests: stereo in and out, two float parameters (a host
+// may modulate the gain, not the mix) and a saved state that is not XML. Each block is multiplied
+// by the gain plus its modulation, so the output shows which gain held at every frame. Static
+// switches and the last instance made let a test reach it the way an editor or a failing system
+// would.
+class TestProcessor : public juce::AudioProcessor, public clap_adapter::ParameterModulation
 {
 public:
     inline static bool prepareThrows = false;
@@ -24,6 +28,10 @@ public:
 
     // Every document setStateInformation was handed, in order.
     const std::vector<std::vector<uint8_t>>& loadedStates() const { return loaded; }
+    // The length of every block processBlock was handed, in order.
+    const std::vector<int>& blockLengths() const { return lengths; }
+    // The modulation offset the gain holds now.
+    double gainOffset() const { return offset.load(); }
 
     const juce::String getName() const override { return "Adapter Test"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -45,8 +53,13 @@ public:
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    bool acceptsModulation (int parameterIndex) const override;
+    void setModulationOffset (int parameterIndex, double normalisedOffset) noexcept override;
+
 private:
     juce::AudioParameterFloat* gainParameter;
     juce::AudioParameterFloat* mixParameter;
     std::vector<std::vector<uint8_t>> loaded;
+    std::vector<int> lengths;
+    std::atomic<double> offset{0.0};
 };

@@ -50,7 +50,7 @@ namespace
         double sampleRate;
         uint32_t maxFrames;              // promised at activation
         std::vector<uint32_t> callSizes; // repeated in turn
-        bool automate;                   // parameter events in every fourth call
+        bool automate;                   // parameter events at the start of every fourth call
         uint64_t expected;
     };
 
@@ -97,11 +97,14 @@ namespace
                 for (uint32_t i = 0; i < frames; ++i)
                     block.input (channel)[i] = start + i < loud ? static_cast<float> (random.unit() - 0.5) : 0.0f;
 
+            // At the call's first frame: the figures were recorded when every event of a call took
+            // effect there. Events within a call are held to renders of calls split at them
+            // (SampleAccurateAutomation).
             if (c.automate && callIndex % 4 == 0)
             {
                 block.inputEvents().addParamValue (0, ParamId::reverb, random.unit());
-                block.inputEvents().addParamValue (frames / 2, ParamId::filter, random.unit());
-                block.inputEvents().addParamValue (frames - 1, ParamId::output, random.unit());
+                block.inputEvents().addParamValue (0, ParamId::filter, random.unit());
+                block.inputEvents().addParamValue (0, ParamId::output, random.unit());
             }
 
             const auto status = plugin->process (block, frames);

@@ -19,16 +19,19 @@ namespace
     };
 
     constexpr uint32_t automatable = CLAP_PARAM_IS_AUTOMATABLE;
+    // A host's modulators reach every continuous parameter; the stepped delay time is not
+    // offered, and no parameter takes modulation per note, key, channel or port.
+    constexpr uint32_t modulatable = CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_MODULATABLE;
 
     // Floats travel normalised, so their defaults are the normalised positions of
     // filter 0, resonance 0.25, delay 0, reverb 0 and output 0 dB; "delayTime" travels as its index.
     const ExpectedParam expectedParams[] = {
-        {ParamId::filter, "Filter", 0.0, 1.0, 0.5, automatable},
-        {ParamId::resonance, "Resonance", 0.0, 1.0, 0.25, automatable},
-        {ParamId::delay, "Delay", 0.0, 1.0, 0.0, automatable},
+        {ParamId::filter, "Filter", 0.0, 1.0, 0.5, modulatable},
+        {ParamId::resonance, "Resonance", 0.0, 1.0, 0.25, modulatable},
+        {ParamId::delay, "Delay", 0.0, 1.0, 0.0, modulatable},
         {ParamId::delayTime, "Delay Time", 0.0, 3.0, 1.0, automatable | CLAP_PARAM_IS_STEPPED},
-        {ParamId::reverb, "Reverb", 0.0, 1.0, 0.0, automatable},
-        {ParamId::output, "Output", 0.0, 1.0, HostValue::output (0.0), automatable},
+        {ParamId::reverb, "Reverb", 0.0, 1.0, 0.0, modulatable},
+        {ParamId::output, "Output", 0.0, 1.0, HostValue::output (0.0), modulatable},
     };
 
     constexpr double valueTolerance = 1e-6;

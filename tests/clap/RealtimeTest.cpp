@@ -13,7 +13,8 @@
 #include <cmath>
 
 // The audio thread must never wait on the system allocator: every process() call of the plug-in is
-// watched for heap calls while the host moves every parameter, changes the tempo and the block size.
+// watched for heap calls while the host moves every parameter within its calls, modulates them,
+// sends dense automation, changes the tempo and the block size.
 namespace
 {
     using claphost::BufferMode;
@@ -53,19 +54,58 @@ namespace
     {
         newValues,
         resentValues,
-        noEvents
+        noEvents,
+        modulation,
+        denseAutomation,
     };
+
+    constexpr int blockKinds = 6;
 
     BlockKind blockKind (int blockIndex)
     {
-        switch (blockIndex % 4)
+        switch (blockIndex % blockKinds)
         {
             case 0:
                 return BlockKind::newValues;
             case 1:
                 return BlockKind::resentValues;
+            case 3:
+                return BlockKind::modulation;
+            case 4:
+                return BlockKind::denseAutomation;
             default:
                 return BlockKind::noEvents;
+        }
+    }
+
+    // The events of a block of the given kind, spread over its frames; resent values keep the
+    // previous block's events.
+    void addEvents (claphost::InputEventList& events, BlockKind kind, uint32_t blockSize, int blockIndex)
+    {
+        const auto parameterCount = std::size (ParamId::all);
+        switch (kind)
+        {
+            case BlockKind::newValues:
+                for (size_t parameter = 0; parameter < parameterCount; ++parameter)
+                    events.addParamValue (static_cast<uint32_t> (parameter * blockSize / parameterCount),
+                                          ParamId::all[parameter], sweptValue (parameter, blockIndex));
+                break;
+            case BlockKind::modulation:
+                for (size_t parameter = 0; parameter < parameterCount; ++parameter)
+                    if (ParamId::all[parameter] != ParamId::delayTime)
+                        events.addParamMod (static_cast<uint32_t> (parameter * blockSize / parameterCount),
+                                            ParamId::all[parameter], sweptValue (parameter, blockIndex) - 0.5);
+                break;
+            case BlockKind::denseAutomation:
+                // A new level every 16 frames of a 512-frame block.
+                for (uint32_t index = 0; index < 32; ++index)
+                    events.addParamValue (
+                        index * blockSize / 32, ParamId::output,
+                        0.3 + 0.02 * static_cast<double> ((index + static_cast<uint32_t> (blockIndex)) % 32));
+                break;
+            case BlockKind::resentValues:
+            case BlockKind::noEvents:
+                break;
         }
     }
 
@@ -112,8 +152,9 @@ TEST (Realtime, CounterSeesThePluginsOwnLocks)
 
 // Only a block that moves a parameter may take a lock: the framework's parameter
 // notification holds its listener lock (uncontended, no system call) while it tells the
-// parameter tree. Blocks without events take none, and neither do blocks in which the
-// host resends the values it sent before, as hosts do every block while automation plays.
+// parameter tree. Blocks without events take none, neither do blocks in which the
+// host resends the values it sent before, as hosts do every block while automation plays,
+// and neither do blocks that only modulate.
 TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
 {
     for (const auto& row : cases)
@@ -133,6 +174,7 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
         long deallocations = 0;
         long locksWithoutEvents = 0;
         long locksForResentValues = 0;
+        long locksForModulation = 0;
         int firstBlockWithHeapCalls = -1;
 
         for (int blockIndex = 0; blockIndex < blocksPerCase; ++blockIndex)
@@ -140,17 +182,10 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
             fillInput (block, row.blockSize, blockIndex);
             block.setTempo (90.0 + 5.0 * (blockIndex % 13));
             block.outputEvents().clear();
-            // Blocks 4k move every parameter, 4k + 1 resend those values unchanged,
-            // 4k + 2 and 4k + 3 carry no events.
             const auto kind = blockKind (blockIndex);
             if (kind != BlockKind::resentValues)
                 block.inputEvents().clear();
-            for (size_t parameter = 0; kind == BlockKind::newValues && parameter < std::size (ParamId::all);
-                 ++parameter)
-            {
-                const auto time = static_cast<uint32_t> (parameter * row.blockSize / std::size (ParamId::all));
-                block.inputEvents().addParamValue (time, ParamId::all[parameter], sweptValue (parameter, blockIndex));
-            }
+            addEvents (block.inputEvents(), kind, row.blockSize, blockIndex);
             const auto& process = block.prepare (row.blockSize);
 
             AudioThreadWatch::Counts counts;
@@ -170,6 +205,8 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
                 locksWithoutEvents += counts.locks;
             if (kind == BlockKind::resentValues)
                 locksForResentValues += counts.locks;
+            if (kind == BlockKind::modulation)
+                locksForModulation += counts.locks;
             if (firstBlockWithHeapCalls < 0 && blockAllocations + blockDeallocations > 0)
                 firstBlockWithHeapCalls = blockIndex;
         }
@@ -180,7 +217,10 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
                                      << " (first in block " << firstBlockWithHeapCalls << ")";
         EXPECT_EQ (locksWithoutEvents, 0)
             << "expected no lock in process() without parameter events, got " << locksWithoutEvents;
-        EXPECT_EQ (locksForResentValues, 0) << "expected no lock in process() for resent unchanged values, got "
-                                            << locksForResentValues << " in " << blocksPerCase / 4 << " blocks";
+        EXPECT_EQ (locksForResentValues, 0)
+            << "expected no lock in process() for resent unchanged values, got " << locksForResentValues << " in "
+            << blocksPerCase / blockKinds << " blocks";
+        EXPECT_EQ (locksForModulation, 0) << "expected no lock in process() for modulation, got " << locksForModulation
+                                          << " in " << blocksPerCase / blockKinds << " blocks";
     }
 }

@@ -69,6 +69,7 @@ SoakHost::Counts& SoakHost::Counts::operator+= (const Counts& other)
     unknownIdEvents += other.unknownIdEvents;
     wrongCookieEvents += other.wrongCookieEvents;
     foreignSpaceEvents += other.foreignSpaceEvents;
+    modulationEvents += other.modulationEvents;
     stateSaves += other.stateSaves;
     stateLoads += other.stateLoads;
     resets += other.resets;
@@ -84,9 +85,9 @@ std::ostream& operator<< (std::ostream& out, const SoakHost::Counts& counts)
                << " without events), " << counts.frames << " frames, " << counts.events() << " events ("
                << counts.validEvents << " valid, " << counts.outOfRangeEvents << " out of range, "
                << counts.unknownIdEvents << " unknown id, " << counts.wrongCookieEvents << " wrong cookie, "
-               << counts.foreignSpaceEvents << " foreign space), " << counts.stateSaves << " saves, "
-               << counts.stateLoads << " loads, " << counts.resets << " resets, " << counts.restarts << " stop/starts, "
-               << counts.layoutSwitches << " layout switches";
+               << counts.foreignSpaceEvents << " foreign space, " << counts.modulationEvents << " modulation), "
+               << counts.stateSaves << " saves, " << counts.stateLoads << " loads, " << counts.resets << " resets, "
+               << counts.restarts << " stop/starts, " << counts.layoutSwitches << " layout switches";
 }
 
 SoakHost::SoakHost (uint32_t seedToUse, ProcessCall processCall)
@@ -317,8 +318,14 @@ void SoakHost::addRandomEvents (uint32_t frames)
         auto value = uniform (range.low, range.high);
         if (range.stepped && chance (0.8))
             value = std::round (value);
-        auto event = RawParamEvents::valueEvent (time, range.id, value);
+        if (chance (0.2))
+        {
+            events.add (claphost::RawParamEvents::modEvent (time, range.id, uniform (-1.5, 1.5)));
+            ++counted.modulationEvents;
+            continue;
+        }
 
+        auto event = claphost::RawParamEvents::valueEvent (time, range.id, value);
         const auto pick = uniform (0.0, 1.0);
         if (pick < 0.6)
             ++counted.validEvents;

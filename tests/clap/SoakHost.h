@@ -1,10 +1,10 @@
 #pragma once
 
-#include "RawParamEvents.h"
 #include "SampleCheck.h"
 
 #include "HostedPlugin.h"
 #include "ProcessBlock.h"
+#include "RawParamEvents.h"
 
 #include <functional>
 #include <memory>
@@ -15,8 +15,9 @@
 
 // A careless host, reproducible from its seed: one instance driven through random cycles of
 // layout switch (mono or stereo, while inactive), activation at one of nine sample rates, blocks
-// of 1 … the activated maximum frames with random parameter events (good ones, unknown ids,
-// wrong cookies, another event space), transports with no tempo or absurd ones, resets,
+// of 1 … the activated maximum frames with random parameter events at random frames (good ones,
+// unknown ids, wrong cookies, another event space, modulation within and beyond the range and of
+// the unmodulatable delay time), transports with no tempo or absurd ones, resets,
 // stop/start, state saves and loads between blocks, and deactivation. Every output sample is
 // checked.
 class SoakHost
@@ -36,6 +37,7 @@ public:
         long unknownIdEvents = 0;
         long wrongCookieEvents = 0;
         long foreignSpaceEvents = 0;
+        long modulationEvents = 0;
         long stateSaves = 0;
         long stateLoads = 0;
         long resets = 0;
@@ -45,7 +47,8 @@ public:
 
         long events() const
         {
-            return validEvents + outOfRangeEvents + unknownIdEvents + wrongCookieEvents + foreignSpaceEvents;
+            return validEvents + outOfRangeEvents + unknownIdEvents + wrongCookieEvents + foreignSpaceEvents +
+                   modulationEvents;
         }
 
         Counts& operator+= (const Counts& other);
@@ -95,7 +98,7 @@ private:
     uint32_t channelCount = 2;
     SignalKind signalKind = SignalKind::noise;
     double phase = 0.0;
-    RawParamEvents events;
+    claphost::RawParamEvents events;
     std::vector<std::vector<uint8_t>> savedDocuments;
     Counts counted;
     SampleCheck::Tally tally;

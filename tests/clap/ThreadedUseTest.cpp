@@ -17,10 +17,11 @@
 #include <thread>
 
 // A host's two threads at once, as ThreadSanitizer should see them: the audio thread processes
-// with automation while the main thread opens and closes the editor, runs its loop (timers, fds,
-// callbacks) and saves and loads state. The main thread keeps to what CLAP allows beside
-// process(): no flush while processing, so it moves parameters only through state. Nothing in
-// it is a change the host does not already know of, so the plug-in sends no values back.
+// with automation and modulation while the main thread opens and closes the editor, runs its
+// loop (timers, fds, callbacks) and saves and loads state. The main thread keeps to what CLAP
+// allows beside process(): no flush while processing, so it moves parameters only through
+// state. Nothing in it is a change the host does not already know of, so the plug-in sends no
+// values back.
 namespace
 {
     using claphost::EmbeddedGui;
@@ -76,7 +77,9 @@ namespace
                 block.inputEvents().addParamValue (0, ParamId::filter, step);
                 block.inputEvents().addParamValue (blockSize / 2, ParamId::resonance, 1.0 - step);
                 block.inputEvents().addParamValue (blockSize - 1, ParamId::delay, step);
-                result.automationEvents += 3;
+                // A modulation beside: its offset meets the main thread's state loads, which end it.
+                block.inputEvents().addParamMod (blockSize / 4, ParamId::reverb, 0.5 - step);
+                result.automationEvents += 4;
             }
             result.failedBlocks += plugin.process (block, blockSize) == CLAP_PROCESS_ERROR ? 1 : 0;
             for (const auto& event : block.outputEvents().events())

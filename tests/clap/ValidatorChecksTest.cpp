@@ -1,13 +1,14 @@
 #include "CorvaneHost.h"
 #include "HostValues.h"
 #include "ParameterIds.h"
-#include "RawParamEvents.h"
 #include "SampleCheck.h"
+#include "TestSignal.h"
 
 #include "BlockRenderer.h"
 #include "PluginParams.h"
 #include "PortConfigurator.h"
 #include "ProcessBlock.h"
+#include "RawParamEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +24,11 @@ namespace
     using claphost::Channels;
     using claphost::HostedPlugin;
     using claphost::ProcessBlock;
+    using claphost::RawParamEvents;
     using CorvaneHost::ParamChange;
 
     constexpr uint32_t blockSize = 256;
     constexpr double resonanceDefault = 0.25;
-
-    // Seeded noise with an impulse every 4000 samples, near full scale: something for every stage
-    // to ring on.
-    Channels noiseWithImpulses (uint32_t channelCount, size_t length, uint32_t seed)
-    {
-        Channels signal (channelCount, std::vector<float> (length));
-        uint32_t state = seed;
-        for (auto& channel : signal)
-            for (size_t i = 0; i < length; ++i)
-            {
-                state = state * 1664525u + 1013904223u;
-                const auto noise = static_cast<float> (state >> 8) / static_cast<float> (1u << 24) * 1.6f - 0.8f;
-                channel[i] = i % 4000 == 0 ? 1.0f : noise;
-            }
-        return signal;
-    }
 
     bool switchToMono (const HostedPlugin& plugin)
     {
@@ -114,7 +100,7 @@ namespace
         EXPECT_TRUE (CorvaneHost::start (*run.plugin, 48000.0, blockSize));
         run.block = std::make_unique<ProcessBlock> (2, blockSize);
         run.block->setTempo (128.0);
-        run.input = noiseWithImpulses (2, 48000, seed);
+        run.input = TestSignal::noiseWithImpulses (2, 48000, seed);
         run.output.assign (2, std::vector<float> (run.input[0].size()));
         return run;
     }
@@ -211,7 +197,7 @@ TEST (ValidatorChecks, OddSampleRatesGiveFiniteOutputWithEveryStageActive)
             // Half a second, long enough for several echoes of the 1/16 delay at 240 BPM.
             const auto length = static_cast<size_t> (row.sampleRate / 2);
             const auto output = claphost::BlockRenderer (*plugin, block)
-                                    .render (noiseWithImpulses (channelCount, length, 7), blockSize);
+                                    .render (TestSignal::noiseWithImpulses (channelCount, length, 7), blockSize);
             ASSERT_TRUE (output.has_value()) << "a process call failed";
 
             SampleCheck::Tally tally;
