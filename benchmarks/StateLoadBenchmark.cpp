@@ -69,6 +69,20 @@ namespace
         loadState (state, envelope (root (manyAttributes (static_cast<int> (state.range (0))))));
     }
 
+    // Every attribute name new: JUCE keeps each in a table shared by the library.
+    void uniqueAttributeNames (benchmark::State& state)
+    {
+        std::string elements;
+        for (int element = 0; element < 255; ++element)
+        {
+            elements += "<e" + std::to_string (element);
+            for (int attribute = 0; attribute < 255; ++attribute)
+                elements += " n" + std::to_string (element) + "_" + std::to_string (attribute) + "=\"\"";
+            elements += "/>";
+        }
+        loadState (state, envelope (root ("", elements)));
+    }
+
     void megabyteOfSiblings (benchmark::State& state)
     {
         loadState (state, envelope (root ("", repeated ("<a/>", megabyte))));
@@ -92,6 +106,7 @@ namespace
 
 BENCHMARK (ownDocument)->Unit (benchmark::kMicrosecond);
 BENCHMARK (attributesOnOneElement)->Arg (2000)->Arg (20000)->Arg (40000)->Unit (benchmark::kMillisecond);
+BENCHMARK (uniqueAttributeNames)->Unit (benchmark::kMillisecond);
 BENCHMARK (megabyteOfSiblings)->Unit (benchmark::kMillisecond);
 BENCHMARK (megabyteOfNesting)->Unit (benchmark::kMillisecond);
 BENCHMARK (megabyteValue)->Unit (benchmark::kMillisecond);

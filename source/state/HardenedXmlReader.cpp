@@ -52,6 +52,7 @@ namespace
             for (auto* attribute = attributes; *attribute != nullptr; attribute += 2)
             {
                 if (++count > HardenedXmlReader::mostAttributesPerElement ||
+                    ++attributesInDocument > HardenedXmlReader::mostAttributes ||
                     std::strlen (attribute[1]) > HardenedXmlReader::mostAttributeValueBytes)
                     return refuse();
                 element->setAttribute (juce::String::fromUTF8 (attribute[0]), juce::String::fromUTF8 (attribute[1]));
@@ -76,6 +77,7 @@ namespace
         // The elements not yet closed, innermost last; owned by root.
         std::vector<juce::XmlElement*> openElements;
         int elements = 0;
+        int attributesInDocument = 0;
         bool refused = false;
     };
 

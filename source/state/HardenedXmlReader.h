@@ -14,11 +14,14 @@ class HardenedXmlReader
 {
 public:
     // Far above anything our documents hold (a saved state is about 330 bytes, seven
-    // elements and two attributes of at most 20 characters each; a preset file adds a few
-    // lines of text), far below what costs a host a noticeable moment to read.
+    // elements and 13 attributes of at most 20 characters each; a preset file adds a few
+    // lines of text), far below what costs a host a noticeable moment to read. JUCE keeps
+    // every attribute name in one sorted table shared by the whole library, where each new
+    // name costs a move of the names after it: names are limited per document too.
     static constexpr size_t mostTextBytes = 1 << 20;
     static constexpr int mostElements = 256;
     static constexpr int mostAttributesPerElement = 256;
+    static constexpr int mostAttributes = 4096;
     static constexpr size_t mostAttributeValueBytes = 16 * 1024;
 
     // The document's root element with its attributes (in document order) and child

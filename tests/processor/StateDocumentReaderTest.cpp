@@ -50,7 +50,7 @@ namespace
     }
 
     constexpr auto mostElements = static_cast<size_t> (HardenedXmlReader::mostElements);
-    constexpr auto mostAttributes = static_cast<size_t> (HardenedXmlReader::mostAttributesPerElement);
+    constexpr auto mostAttributesPerElement = static_cast<size_t> (HardenedXmlReader::mostAttributesPerElement);
     constexpr auto mostValueBytes = HardenedXmlReader::mostAttributeValueBytes;
     constexpr auto mostTextBytes = HardenedXmlReader::mostTextBytes;
 
@@ -184,9 +184,14 @@ TEST (StateDocumentReader, HoldsEachLimitAndRefusesOneBeyond)
         {"as many elements as allowed, side by side", state (repeated ("<a/>", mostElements - 1)), true},
         {"one element more, side by side", state (repeated ("<a/>", mostElements)), false},
         {"a hundred thousand nested elements never closed", declaration + repeated ("<a>", 100000), false},
-        {"as many attributes as allowed", state ("<a" + attributes (mostAttributes) + "/>"), true},
-        {"one attribute more", state ("<a" + attributes (mostAttributes + 1) + "/>"), false},
+        {"as many attributes as allowed on one element", state ("<a" + attributes (mostAttributesPerElement) + "/>"),
+         true},
+        {"one attribute more on one element", state ("<a" + attributes (mostAttributesPerElement + 1) + "/>"), false},
         {"40 000 attributes on one element", state ("", attributes (40000)), false},
+        // 16 elements of 255 and the root's stateVersion and 15 more: 4096.
+        {"as many attributes as allowed in all", state (repeated ("<a" + attributes (255) + "/>", 16), attributes (15)),
+         true},
+        {"one attribute more in all", state (repeated ("<a" + attributes (255) + "/>", 16), attributes (16)), false},
         {"a value as long as allowed", state ("", " a=\"" + std::string (mostValueBytes, 'x') + "\""), true},
         {"a value one byte longer", state ("", " a=\"" + std::string (mostValueBytes + 1, 'x') + "\""), false},
         {"a text as long as allowed", paddedTo (mostTextBytes), true},
