@@ -5,6 +5,7 @@
 // which hosts create on their main thread, bring JUCE up and hold it.
 
 #include "PluginFactory.h"
+#include "PresetDiscoveryFactory.h"
 
 #include <clap/entry.h>
 #include <ClapMissingDeclarations.h>
@@ -18,8 +19,12 @@ namespace
 
     const void* CLAP_ABI getFactory (const char* factoryId)
     {
-        if (factoryId != nullptr && std::strcmp (factoryId, CLAP_PLUGIN_FACTORY_ID) == 0)
+        const auto is = [factoryId] (const char* id)
+        { return factoryId != nullptr && std::strcmp (factoryId, id) == 0; };
+        if (is (CLAP_PLUGIN_FACTORY_ID))
             return &clap_adapter::pluginFactory();
+        if (is (CLAP_PRESET_DISCOVERY_FACTORY_ID) || is (CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT))
+            return clap_adapter::presetDiscoveryFactory();
         return nullptr;
     }
 } // namespace

@@ -4,11 +4,14 @@
 #include "HostEventLoop.h"
 #include "PluginHooks.h"
 #include "TimedInputEvents.h"
+#include <PresetCatalog.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace clap_adapter
 {
@@ -243,12 +246,46 @@ namespace clap_adapter
 
     bool ClapPlugin::loadState (const clap_istream_t* stream)
     {
+        return takeDocument ([this, stream] { return stream != nullptr && state->load (*stream); });
+    }
+
+    bool ClapPlugin::loadPreset (uint32_t locationKind, const char* location, const char* loadKey)
+    {
+        const auto* catalog = presetCatalog();
+        std::string error = "no such preset";
+        std::optional<std::vector<uint8_t>> document;
+        if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN && loadKey != nullptr)
+            document = catalog->factoryState (loadKey, error);
+        else if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_FILE && location != nullptr)
+            document = catalog->fileState (location, error);
+
+        if (document.has_value() &&
+            !takeDocument ([this, &document]
+                           { return state->load (juce::MemoryBlock (document->data(), document->size())); }))
+        {
+            error = "the preset's state was refused";
+            document.reset();
+        }
+        if (!document.has_value())
+        {
+            hostExtensions.presetLoadFailed (locationKind, location, loadKey, error.c_str());
+            return false;
+        }
+
+        // A preset file is the preset itself: no key inside it.
+        const auto fromFile = locationKind == CLAP_PRESET_DISCOVERY_LOCATION_FILE;
+        hostExtensions.presetLoaded (locationKind, location, fromFile ? nullptr : loadKey);
+        return true;
+    }
+
+    bool ClapPlugin::takeDocument (const std::function<bool()>& loadIntoProcessor)
+    {
         try
         {
             // The host hears of the new values through one rescan rather than as a
             // stream of value events, which a host recording automation would record.
-            const auto load = [this, stream] { return stream != nullptr && state->load (*stream); };
-            const auto loaded = parameterEvents != nullptr ? parameterEvents->withoutReporting (load) : load();
+            const auto loaded = parameterEvents != nullptr ? parameterEvents->withoutReporting (loadIntoProcessor)
+                                                           : loadIntoProcessor();
             if (!loaded)
                 return false;
         }

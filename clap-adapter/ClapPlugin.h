@@ -16,6 +16,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,8 @@ namespace clap_adapter
 
         bool saveState (const clap_ostream_t* stream) const;
         bool loadState (const clap_istream_t* stream);
+        // A preset the plug-in's catalog knows, loaded as a state; the host hears how it went.
+        bool loadPreset (uint32_t locationKind, const char* location, const char* loadKey);
 
         uint32_t latencySamples() const;
         uint32_t tailSamples() const;
@@ -72,6 +75,9 @@ namespace clap_adapter
 
     private:
         explicit ClapPlugin (const clap_host_t& host);
+
+        // Loads a document the host learns of by one rescan of values, not value by value.
+        bool takeDocument (const std::function<bool()>& loadIntoProcessor);
 
         // Runs the processor over frames first ... first + frames - 1 of the host's call; false
         // when the host's buffers don't hold the prepared layout.

@@ -4,6 +4,7 @@
 #include "HostEventLoop.h"
 #include "PluginHooks.h"
 #include <ClapMissingDeclarations.h>
+#include <PresetCatalog.h>
 
 #include <clap/ext/audio-ports.h>
 #include <clap/ext/gui.h>
@@ -97,7 +98,7 @@ namespace clap_adapter::callbacks
                                                                             applyPortConfiguration};
 
         //==============================================================================
-        // clap.state, clap.latency, clap.tail
+        // clap.state, clap.preset-load, clap.latency, clap.tail
         bool CLAP_ABI saveState (const clap_plugin_t* plugin, const clap_ostream_t* stream)
         {
             return instance (plugin).saveState (stream);
@@ -109,6 +110,14 @@ namespace clap_adapter::callbacks
         }
 
         const clap_plugin_state_t state{saveState, loadState};
+
+        bool CLAP_ABI loadPreset (const clap_plugin_t* plugin, uint32_t locationKind, const char* location,
+                                  const char* loadKey)
+        {
+            return instance (plugin).loadPreset (locationKind, location, loadKey);
+        }
+
+        const clap_plugin_preset_load_t presetLoad{loadPreset};
 
         uint32_t CLAP_ABI latency (const clap_plugin_t* plugin) { return instance (plugin).latencySamples(); }
         const clap_plugin_latency_t latencyExtension{latency};
@@ -251,6 +260,8 @@ namespace clap_adapter::callbacks
                 return &configurableAudioPorts;
             if (is (CLAP_EXT_STATE))
                 return &state;
+            if (is (CLAP_EXT_PRESET_LOAD) || is (CLAP_EXT_PRESET_LOAD_COMPAT))
+                return presetCatalog() != nullptr ? &presetLoad : nullptr;
             if (is (CLAP_EXT_LATENCY))
                 return &latencyExtension;
             if (is (CLAP_EXT_TAIL))

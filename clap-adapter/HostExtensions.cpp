@@ -16,6 +16,22 @@ namespace clap_adapter
         fileDescriptors = find<clap_host_posix_fd_support_t> (CLAP_EXT_POSIX_FD_SUPPORT);
         gui = find<clap_host_gui_t> (CLAP_EXT_GUI);
         logger = find<clap_host_log_t> (CLAP_EXT_LOG);
+        presetLoad = find<clap_host_preset_load_t> (CLAP_EXT_PRESET_LOAD);
+        if (presetLoad == nullptr)
+            presetLoad = find<clap_host_preset_load_t> (CLAP_EXT_PRESET_LOAD_COMPAT);
+    }
+
+    void HostExtensions::presetLoadFailed (uint32_t locationKind, const char* location, const char* loadKey,
+                                           const char* message) const
+    {
+        if (presetLoad != nullptr && presetLoad->on_error != nullptr)
+            presetLoad->on_error (&host, locationKind, location, loadKey, 0, message);
+    }
+
+    void HostExtensions::presetLoaded (uint32_t locationKind, const char* location, const char* loadKey) const
+    {
+        if (presetLoad != nullptr && presetLoad->loaded != nullptr)
+            presetLoad->loaded (&host, locationKind, location, loadKey);
     }
 
     void HostExtensions::requestParameterFlush() const

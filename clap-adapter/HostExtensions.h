@@ -41,6 +41,11 @@ namespace clap_adapter
         // [thread-safe]
         void log (clap_log_severity severity, const char* message) const;
 
+        // [main thread] What became of a preset the host asked to have loaded.
+        void presetLoadFailed (uint32_t locationKind, const char* location, const char* loadKey,
+                               const char* message) const;
+        void presetLoaded (uint32_t locationKind, const char* location, const char* loadKey) const;
+
     private:
         template <typename Extension> const Extension* find (const char* id) const;
 
@@ -50,5 +55,6 @@ namespace clap_adapter
         const clap_host_posix_fd_support_t* fileDescriptors = nullptr;
         const clap_host_gui_t* gui = nullptr;
         const clap_host_log_t* logger = nullptr;
+        const clap_host_preset_load_t* presetLoad = nullptr;
     };
 } // namespace clap_adapter

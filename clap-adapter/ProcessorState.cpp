@@ -65,7 +65,12 @@ namespace clap_adapter
     bool ProcessorState::load (const clap_istream_t& stream) const
     {
         juce::MemoryBlock document;
-        if (!readAll (stream, document) || document.isEmpty())
+        return readAll (stream, document) && load (document);
+    }
+
+    bool ProcessorState::load (const juce::MemoryBlock& document) const
+    {
+        if (document.isEmpty())
             return false;
 
         const auto size = static_cast<int> (document.getSize());

@@ -18,6 +18,8 @@ namespace clap_adapter
         // the processor sees it, and a processor with a CheckedStateLoad says itself, so
         // the host learns of the failure and every parameter stays as it was.
         bool load (const clap_istream_t& stream) const;
+        // The same for a document already in memory.
+        bool load (const juce::MemoryBlock& document) const;
 
     private:
         juce::AudioProcessor& processor;

@@ -28,6 +28,18 @@ namespace claphost
         bool operator== (const GuiSize& other) const { return width == other.width && height == other.height; }
     };
 
+    // What a plug-in told its host of a preset it was asked to load.
+    struct PresetLoadReport
+    {
+        bool loaded = false;
+        uint32_t locationKind = 0;
+        std::string location;
+        // Empty when the plug-in gave none (null).
+        std::string loadKey;
+        bool hasLoadKey = false;
+        std::string message;
+    };
+
     // Everything a plug-in asked of its host, in the order it asked. The host is driven from one
     // thread in the tests and tools, so plain counters suffice.
     struct HostCallLog
@@ -56,5 +68,7 @@ namespace claphost
         int hideRequests = 0;
         // One entry per closed() call: whether the plug-in said its gui was destroyed.
         std::vector<bool> guiClosures;
+
+        std::vector<PresetLoadReport> presetLoads;
     };
 } // namespace claphost

@@ -69,9 +69,12 @@ namespace claphost
 
     const clap_plugin_factory_t* PluginLibrary::pluginFactory() const
     {
-        if (!initialised)
-            return nullptr;
-        return static_cast<const clap_plugin_factory_t*> (entry->get_factory (CLAP_PLUGIN_FACTORY_ID));
+        return static_cast<const clap_plugin_factory_t*> (factory (CLAP_PLUGIN_FACTORY_ID));
+    }
+
+    const void* PluginLibrary::factory (const char* factoryId) const
+    {
+        return initialised ? entry->get_factory (factoryId) : nullptr;
     }
 
     std::vector<PluginDescriptor> PluginLibrary::descriptors() const

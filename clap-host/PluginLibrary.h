@@ -29,6 +29,8 @@ namespace claphost
 
         // Null until init succeeded, or when the library offers no plug-in factory.
         const clap_plugin_factory_t* pluginFactory() const;
+        // Any factory by its id; null until init succeeded, or when the library has none.
+        const void* factory (const char* factoryId) const;
         std::vector<PluginDescriptor> descriptors() const;
 
     private:

@@ -63,6 +63,8 @@ namespace claphost
         static constexpr clap_host_gui_t gui{&RecordingHost::resizeHintsChanged, &RecordingHost::requestResize,
                                              &RecordingHost::requestShow, &RecordingHost::requestHide,
                                              &RecordingHost::guiClosed};
+        static constexpr clap_host_preset_load_t presetLoad{&RecordingHost::presetLoadFailed,
+                                                            &RecordingHost::presetLoaded};
 
         if (extensionId == nullptr)
             return nullptr;
@@ -78,6 +80,8 @@ namespace claphost
             return &audioPorts;
         if (std::strcmp (extensionId, CLAP_EXT_GUI) == 0)
             return &gui;
+        if (std::strcmp (extensionId, CLAP_EXT_PRESET_LOAD) == 0)
+            return &presetLoad;
         const auto& support = from (clapHost).mainThreadSupport;
         if (support.timers && std::strcmp (extensionId, CLAP_EXT_TIMER_SUPPORT) == 0)
             return &timerSupport;
@@ -220,5 +224,20 @@ namespace claphost
     void RecordingHost::guiClosed (const clap_host_t* clapHost, bool wasDestroyed)
     {
         from (clapHost).callLog.guiClosures.push_back (wasDestroyed);
+    }
+
+    void RecordingHost::presetLoadFailed (const clap_host_t* clapHost, uint32_t locationKind, const char* location,
+                                          const char* loadKey, int32_t, const char* message)
+    {
+        from (clapHost).callLog.presetLoads.push_back ({false, locationKind, location != nullptr ? location : "",
+                                                        loadKey != nullptr ? loadKey : "", loadKey != nullptr,
+                                                        message != nullptr ? message : ""});
+    }
+
+    void RecordingHost::presetLoaded (const clap_host_t* clapHost, uint32_t locationKind, const char* location,
+                                      const char* loadKey)
+    {
+        from (clapHost).callLog.presetLoads.push_back ({true, locationKind, location != nullptr ? location : "",
+                                                        loadKey != nullptr ? loadKey : "", loadKey != nullptr, ""});
     }
 } // namespace claphost

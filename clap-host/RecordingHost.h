@@ -21,7 +21,7 @@ namespace claphost
     };
 
     // The clap_host_t handed to a plug-in. It offers the params, log, thread-check, state,
-    // audio-ports and gui host extensions, timer-support and posix-fd-support as chosen, and
+    // audio-ports, gui and preset-load host extensions, timer-support and posix-fd-support as chosen, and
     // records every request the plug-in makes. Timers and fds are only registered here: whoever
     // drives the host calls the plug-in for them (HostedPlugin::runTimers, runReadyFds).
     class RecordingHost
@@ -78,6 +78,10 @@ namespace claphost
         static bool requestShow (const clap_host_t* clapHost);
         static bool requestHide (const clap_host_t* clapHost);
         static void guiClosed (const clap_host_t* clapHost, bool wasDestroyed);
+        static void presetLoadFailed (const clap_host_t* clapHost, uint32_t locationKind, const char* location,
+                                      const char* loadKey, int32_t osError, const char* message);
+        static void presetLoaded (const clap_host_t* clapHost, uint32_t locationKind, const char* location,
+                                  const char* loadKey);
 
         bool refuse();
 

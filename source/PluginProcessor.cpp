@@ -3,6 +3,7 @@
 #include "dsp/SoftClip.h"
 #include "ParameterText.h"
 #include "PluginEditor.h"
+#include "presets/FactoryBank.h"
 #include "state/StateDocumentReader.h"
 
 #include <algorithm>
@@ -116,10 +117,33 @@ bool CorvaneProcessor::isMidiEffect() const { return false; }
 juce::AudioProcessorEditor* CorvaneProcessor::createEditor() { return new CorvaneEditor (*this); }
 bool CorvaneProcessor::hasEditor() const { return true; }
 
-int CorvaneProcessor::getNumPrograms() { return 1; }
-int CorvaneProcessor::getCurrentProgram() { return 0; }
-void CorvaneProcessor::setCurrentProgram (int) {}
-const juce::String CorvaneProcessor::getProgramName (int) { return {}; }
+// The programs are the factory bank, in its order: the JUCE formats show them in hosts'
+// program lists (VST3) and as presets (LV2), and the standalone offers them.
+int CorvaneProcessor::getNumPrograms() { return static_cast<int> (FactoryBank::presets().size()); }
+int CorvaneProcessor::getCurrentProgram() { return currentProgram; }
+
+void CorvaneProcessor::setCurrentProgram (int index)
+{
+    const auto& bank = FactoryBank::presets();
+    if (index < 0 || index >= static_cast<int> (bank.size()))
+        return;
+    // A state load, as a host loading a project makes one.
+    const auto state = FactoryBank::stateOf (bank[static_cast<size_t> (index)]);
+    if (setStateInformationChecked (state.getData(), static_cast<int> (state.getSize())))
+    {
+        currentProgram = index;
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    }
+}
+
+const juce::String CorvaneProcessor::getProgramName (int index)
+{
+    const auto& bank = FactoryBank::presets();
+    return index >= 0 && index < static_cast<int> (bank.size()) ? bank[static_cast<size_t> (index)].name
+                                                                : juce::String();
+}
+
+// The factory bank's names are part of the plug-in.
 void CorvaneProcessor::changeProgramName (int, const juce::String&) {}
 
 bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -133,10 +157,23 @@ bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 //==============================================================================
 void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    if (const auto xml = stateToSave().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+juce::ValueTree CorvaneProcessor::stateToSave()
+{
     auto state = parameters.copyState();
     state.setProperty (stateVersionProperty, stateVersion, nullptr);
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    return state;
+}
+
+bool CorvaneProcessor::loadState (const juce::ValueTree& state)
+{
+    if (!state.isValid())
+        return false;
+    parameters.replaceState (state.createCopy());
+    return true;
 }
 
 void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)

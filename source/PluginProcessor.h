@@ -49,6 +49,12 @@ public:
     // Only our own document: a hosted load of anything else is refused, not ignored.
     bool setStateInformationChecked (const void* data, int sizeInBytes) override;
 
+    // The state as saving writes it. [main thread]
+    juce::ValueTree stateToSave();
+    // A state that StateDocumentReader (or a preset file) has already read; false for
+    // anything else. [main thread]
+    bool loadState (const juce::ValueTree& state);
+
     // A CLAP host may modulate every parameter but the stepped delay time.
     bool acceptsModulation (int parameterIndex) const override;
     void setModulationOffset (int parameterIndex, double normalisedOffset) noexcept override;
@@ -71,6 +77,9 @@ public:
 
 private:
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    // The factory preset last loaded as a program.
+    int currentProgram = 0;
 
     void processChunk (float* left, float* right, int n);
 

@@ -1,5 +1,7 @@
 #include "TestProcessor.h"
 
+#include <PresetCatalog.h>
+
 #include "PluginHooks.h"
 #include <ClapMissingDeclarations.h>
 
@@ -72,6 +74,9 @@ void TestProcessor::setStateInformation (const void* data, int sizeInBytes)
 //==============================================================================
 // The two hooks every plug-in built on the adapter supplies.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new TestProcessor(); }
+
+// No presets: the adapter then offers neither preset discovery nor preset load.
+const clap_adapter::PresetCatalog* clap_adapter::presetCatalog() { return nullptr; }
 
 namespace
 {

@@ -184,10 +184,12 @@ TEST (Lv2Bundle, Lv2InfoDescribesAStereoEffectByHalvorn)
     for (const auto& line : expectedLines)
         EXPECT_NE (run.output.find (line), std::string::npos) << "lv2info did not print " << line << run.output;
 
-    // JUCE writes an empty mailbox, which lilv shows as the path of dsp.ttl, and an unnamed
-    // preset for Corvane's one program; the build takes both out.
+    // JUCE writes an empty mailbox, which lilv shows as the path of dsp.ttl; the build takes it out.
     EXPECT_EQ (run.output.find ("Author Email:"), std::string::npos) << run.output;
-    EXPECT_EQ (run.output.find ("\tPresets: \n\t  "), std::string::npos) << run.output;
+    // The factory presets, by name.
+    for (const auto* name : {"Init", "Dub Throw", "Subtle Glue"})
+        EXPECT_NE (run.output.find (" " + std::string (name) + "\n"), std::string::npos)
+            << "lv2info lists no preset " << name << run.output;
 
     // lilv reports problems with a bundle's Turtle files among its output.
     const auto lowerCase = juce::String (run.output).toLowerCase();

@@ -9,6 +9,7 @@
 #include "StateDocument.h"
 
 #include "PluginParams.h"
+#include "PresetIndex.h"
 #include "StateStreams.h"
 
 #include <gtest/gtest.h>
@@ -112,9 +113,9 @@ TEST (Vst3, ParametersKeepTheCorvaneIdsNamesAndOrder)
     const auto& parameters = vst3->getParameters();
     const std::vector<std::string> ids{"filter", "resonance", "delay", "delayTime", "reverb", "output"};
     ASSERT_EQ (clapInfos.size(), ids.size());
-    // JUCE's VST3 wrapper adds a bypass parameter of its own after the processor's: VST3 hosts
-    // bypass through it.
-    ASSERT_EQ (parameters.size(), static_cast<int> (ids.size()) + 1);
+    // JUCE's VST3 wrapper adds two parameters of its own after the processor's: a bypass (hosts
+    // bypass through it) and the program list's (hosts change programs through it).
+    ASSERT_EQ (parameters.size(), static_cast<int> (ids.size()) + 2);
 
     for (size_t index = 0; index < ids.size(); ++index)
     {
@@ -125,7 +126,8 @@ TEST (Vst3, ParametersKeepTheCorvaneIdsNamesAndOrder)
         EXPECT_EQ (clapInfos[index].id, hostParamId (ids[index]));
         EXPECT_EQ (hosted->getName (100), juce::String (clapInfos[index].name));
     }
-    EXPECT_EQ (parameters.getLast()->getName (100), "Bypass");
+    EXPECT_EQ (parameters[static_cast<int> (ids.size())]->getName (100), "Bypass");
+    EXPECT_EQ (parameters.getLast()->getName (100), "Program");
 }
 
 TEST (Vst3, ParameterTextsEqualTheClaps)
@@ -278,4 +280,39 @@ TEST (Vst3, RefusesAStateWithADocumentTypeAndKeepsItsValues)
     for (const auto& value : vst3Values (*vst3, settings))
         EXPECT_EQ (value.parameter->getValue(), value.normalised) << value.parameter->getName (64);
     EXPECT_EQ (componentState (*vst3), before);
+}
+
+// The factory bank is the VST3's program list: hosts show the names the CLAP's preset discovery
+// gives, and a program change loads what the CLAP's preset load of the same preset loads.
+TEST (Vst3, OffersTheFactoryPresetsAsPrograms)
+{
+    const auto vst3 = createVst3();
+    ASSERT_NE (vst3, nullptr);
+    const auto providers = claphost::PresetIndex::crawl (CorvaneHost::library());
+    ASSERT_TRUE (providers.has_value() && providers->size() == 1u);
+    std::vector<claphost::IndexedPreset> factory;
+    for (const auto& preset : providers->front().presets)
+        if (preset.locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN)
+            factory.push_back (preset);
+
+    ASSERT_EQ (vst3->getNumPrograms(), static_cast<int> (factory.size()));
+    for (int index = 0; index < vst3->getNumPrograms(); ++index)
+        EXPECT_EQ (vst3->getProgramName (index).toStdString(), factory[static_cast<size_t> (index)].name);
+
+    const auto clap = CorvaneHost::create();
+    ASSERT_NE (clap, nullptr);
+    const auto* presetLoad = clap->extension<clap_plugin_preset_load_t> (CLAP_EXT_PRESET_LOAD);
+    ASSERT_NE (presetLoad, nullptr);
+    for (const auto index : {vst3->getNumPrograms() - 1, 1})
+    {
+        const auto& preset = factory[static_cast<size_t> (index)];
+        SCOPED_TRACE (preset.name);
+        vst3->setCurrentProgram (index);
+        EXPECT_EQ (vst3->getCurrentProgram(), index);
+        ASSERT_TRUE (
+            presetLoad->from_location (clap->clapPlugin(), preset.locationKind, nullptr, preset.loadKey.c_str()));
+        EXPECT_EQ (ProcessorDocument::leadingDocument (componentState (*vst3)),
+                   claphost::StateStreams (*clap).save().value_or (std::vector<uint8_t>{}))
+            << "the program's state differs from the CLAP's after loading the same preset";
+    }
 }

@@ -1,7 +1,10 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "presets/FactoryBank.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -71,14 +74,6 @@ TEST (ProcessorIdentity, GivesItsConstantAnswers)
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
 
-    EXPECT_EQ (processor.getNumPrograms(), 1);
-    processor.setCurrentProgram (5);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    for (const auto index : {0, 3, -1})
-        EXPECT_EQ (processor.getProgramName (index), juce::String()) << "program " << index;
-    processor.changeProgramName (0, "Renamed");
-    EXPECT_EQ (processor.getProgramName (0), juce::String());
-
     EXPECT_TRUE (processor.hasEditor());
     const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     EXPECT_NE (dynamic_cast<CorvaneEditor*> (editor.get()), nullptr) << "createEditor should give a CorvaneEditor";
@@ -111,4 +106,34 @@ TEST (ProcessorIdentity, DelayDivisionNamesAreSharedByEveryInstance)
     const auto& names = CorvaneProcessor::delayDivisionNames();
     EXPECT_EQ (names, juce::StringArray ({"1/4", "1/8 D", "1/8", "1/16"}));
     EXPECT_EQ (&names, &CorvaneProcessor::delayDivisionNames());
+}
+
+// The programs are the factory bank, in its order: a program change is a state load of the
+// preset, and the names are the bank's own.
+TEST (ProcessorIdentity, ProgramsAreTheFactoryBank)
+{
+    CorvaneProcessor processor;
+    const auto& bank = FactoryBank::presets();
+    ASSERT_EQ (processor.getNumPrograms(), static_cast<int> (bank.size()));
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "Init");
+    for (int index = 0; index < processor.getNumPrograms(); ++index)
+        EXPECT_EQ (processor.getProgramName (index), juce::String (bank[static_cast<size_t> (index)].name));
+    for (const auto index : {-1, processor.getNumPrograms()})
+        EXPECT_EQ (processor.getProgramName (index), juce::String()) << "program " << index;
+
+    const auto dubThrow = std::find_if (bank.begin(), bank.end(),
+                                        [] (const auto& preset) { return juce::String (preset.key) == "dub-throw"; });
+    ASSERT_NE (dubThrow, bank.end());
+    const auto index = static_cast<int> (dubThrow - bank.begin());
+    processor.setCurrentProgram (index);
+    EXPECT_EQ (processor.getCurrentProgram(), index);
+    EXPECT_EQ (processor.parameters.getRawParameterValue ("delay")->load(), dubThrow->delay);
+    EXPECT_EQ (processor.parameters.getRawParameterValue ("delayTime")->load(),
+               static_cast<float> (dubThrow->delayTime));
+
+    processor.setCurrentProgram (processor.getNumPrograms());
+    EXPECT_EQ (processor.getCurrentProgram(), index) << "a program that does not exist changes nothing";
+    processor.changeProgramName (0, "Renamed");
+    EXPECT_EQ (processor.getProgramName (0), "Init") << "the bank's names are the plug-in's";
 }

@@ -47,6 +47,7 @@ namespace
         static const std::map<std::string, ValueOption> options{
             {"--set", [] (auto& o, auto&, auto& v) { o.settings.push_back (setting (v)); }},
             {"--state", [] (auto& o, auto&, auto& v) { o.statePath = v; }},
+            {"--preset", [] (auto& o, auto&, auto& v) { o.preset = v; }},
             {"--plugin", [] (auto& o, auto&, auto& v) { o.pluginPath = v; }},
             {"--plugin-id", [] (auto& o, auto&, auto& v) { o.pluginId = v; }},
             {"--tempo",
@@ -82,6 +83,7 @@ namespace
         static const std::map<std::string, bool RenderOptions::*> flags{
             {"--force", &RenderOptions::force},
             {"--timings", &RenderOptions::printTimings},
+            {"--list-presets", &RenderOptions::listPresets},
             {"--help", &RenderOptions::showHelp},
             {"-h", &RenderOptions::showHelp},
         };
@@ -131,6 +133,12 @@ RenderOptions parseCommandLine (const std::vector<std::string>& arguments)
 
     if (options.showHelp)
         return options;
+    if (options.listPresets)
+    {
+        if (!files.empty())
+            throw UsageError ("--list-presets takes no files (see --help)");
+        return options;
+    }
 
     if (files.size() != 2)
         throw UsageError ("expected an input file and an output file, got " + std::to_string (files.size()) +
@@ -145,6 +153,7 @@ RenderOptions parseCommandLine (const std::vector<std::string>& arguments)
 const char* usageText()
 {
     return R"(usage: corvane-render [options] INPUT OUTPUT.wav
+       corvane-render [--plugin PATH] [--plugin-id ID] --list-presets
 
 Renders an audio file offline through Corvane, or through any CLAP audio effect, and
 writes the result as a WAV file with the input's sample rate and channels. INPUT may be
@@ -154,8 +163,9 @@ ending early once the output has stayed below -96 dBFS for a second.
 
 Options:
   --set ID=VALUE   set a parameter before rendering; repeatable, applied in order after
-                   --state. ID is the parameter's name without spaces in any letter case
-                   (delayTime for "Delay Time") or its CLAP id as a number (0xe40a06f0).
+                   --state and --preset. ID is the parameter's name without spaces in any
+                   letter case (delayTime for "Delay Time") or its CLAP id as a number
+                   (0xe40a06f0).
                    VALUE is a number in the parameter's own units or one of the texts it
                    shows, both read by the plug-in itself (for Corvane: filter -1 to +1,
                    output in dB, resonance, delay and reverb 0 to 1, delayTime 0 to 3):
@@ -166,6 +176,11 @@ Options:
                    read, or one outside the parameter's range, is refused as a bad command
                    line.
   --state FILE     load a state the plug-in saved (clap.state) before the --set values
+  --preset PRESET  load a preset before the --set values (after --state): a preset file,
+                   or the name of one of the plug-in's presets in any letter case
+                   (--preset "Dub Throw"), as --list-presets lists them
+  --list-presets   list the plug-in's presets (its own and the user's) and render nothing:
+                     corvane-render --list-presets
   --tempo BPM      the host tempo the effect follows (default 120)
   --tail SECONDS   the longest tail to render, in place of the plug-in's own (an endless
                    tail is otherwise cut at 60 s); 0 renders the input's length only

@@ -26,12 +26,14 @@ struct RenderOptions
     std::string pluginPath; // empty: the default search
     std::string pluginId;   // empty: the first plug-in of the file
     std::string statePath;  // empty: the plug-in's own defaults
+    std::string preset;     // empty: none; a preset file, or the name of one the plug-in has
     std::vector<ParameterSetting> settings;
     double tempo = 120.0;
     std::optional<double> tailSeconds; // empty: the plug-in's own tail
     SampleFormat format = SampleFormat::float32;
     bool force = false;
     bool printTimings = false;
+    bool listPresets = false;
     bool showHelp = false;
 };
 

@@ -11,8 +11,10 @@
 #include "StateStreams.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -75,6 +77,7 @@ PluginSession::PluginSession (const std::string& pluginPath, const std::string& 
     }
 
     name = chosen->name;
+    chosenId = chosen->id;
     hosted = claphost::HostedPlugin::create (*library, chosen->id, claphost::MainThreadSupport{false, false});
     if (hosted == nullptr)
         throw RenderError (path + ": " + chosen->id + " could not be created");
@@ -117,6 +120,68 @@ void PluginSession::loadState (const std::string& statePath)
         throw RenderError (name + " saves no state (no clap.state), so --state cannot load one");
     if (!state.load (fileBytes (statePath)))
         throw RenderError (statePath + ": " + name + " refused this state");
+}
+
+std::vector<claphost::IndexedPreset> PluginSession::presets() const
+{
+    std::vector<claphost::IndexedPreset> found;
+    for (const auto* factoryId : {CLAP_PRESET_DISCOVERY_FACTORY_ID, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT})
+        if (const auto providers = claphost::PresetIndex::crawl (*library, factoryId))
+        {
+            for (const auto& provider : *providers)
+                for (const auto& preset : provider.presets)
+                    if (std::any_of (preset.pluginIds.begin(), preset.pluginIds.end(),
+                                     [this] (const auto& id) { return id.first == "clap" && id.second == chosenId; }))
+                        found.push_back (preset);
+            break;
+        }
+    return found;
+}
+
+void PluginSession::loadPreset (const std::string& fileOrName)
+{
+    const auto* presetLoad = hosted->extension<clap_plugin_preset_load_t> (CLAP_EXT_PRESET_LOAD);
+    if (presetLoad == nullptr)
+        presetLoad = hosted->extension<clap_plugin_preset_load_t> (CLAP_EXT_PRESET_LOAD_COMPAT);
+    if (presetLoad == nullptr)
+        throw RenderError (name + " loads no presets (no clap.preset-load)");
+
+    // A file is loaded as what it is; a name is looked up among the presets the plug-in declares.
+    auto kind = static_cast<uint32_t> (CLAP_PRESET_DISCOVERY_LOCATION_FILE);
+    std::string location, loadKey;
+    struct stat status = {};
+    if (stat (fileOrName.c_str(), &status) == 0 && S_ISREG (status.st_mode))
+        location = std::filesystem::absolute (fileOrName).string();
+    else
+    {
+        const auto all = presets();
+        const auto lowerCase = [] (std::string text)
+        {
+            std::transform (text.begin(), text.end(), text.begin(),
+                            [] (unsigned char c) { return static_cast<char> (std::tolower (c)); });
+            return text;
+        };
+        const auto match = std::find_if (all.begin(), all.end(),
+                                         [&] (const claphost::IndexedPreset& preset)
+                                         { return lowerCase (preset.name) == lowerCase (fileOrName); });
+        if (match == all.end())
+            throw UsageError ("--preset: " + name + " has no preset called \"" + fileOrName +
+                              "\" and there is no such file (--list-presets lists them)");
+        kind = match->locationKind;
+        location = match->location;
+        loadKey = match->loadKey;
+    }
+
+    const auto& reports = hosted->host().calls().presetLoads;
+    const auto reportsBefore = reports.size();
+    const auto loaded =
+        presetLoad->from_location (hosted->clapPlugin(), kind, location.empty() ? nullptr : location.c_str(),
+                                   loadKey.empty() ? nullptr : loadKey.c_str());
+    if (!loaded)
+    {
+        const auto why = reports.size() > reportsBefore ? reports.back().message : std::string ("refused");
+        throw RenderError (name + " could not load the preset \"" + fileOrName + "\": " + why);
+    }
 }
 
 void PluginSession::apply (const std::vector<ParameterSetting>& settings)

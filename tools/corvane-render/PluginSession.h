@@ -4,6 +4,7 @@
 
 #include "HostedPlugin.h"
 #include "PluginLibrary.h"
+#include "PresetIndex.h"
 
 #include <memory>
 #include <optional>
@@ -22,6 +23,11 @@ public:
 
     void useChannels (uint32_t channelCount);
     void loadState (const std::string& statePath);
+    // A preset file, or the preset of this name (any letter case) among presets(). Throws
+    // UsageError for a name the plug-in has no preset of.
+    void loadPreset (const std::string& fileOrName);
+    // The presets of the plug-in's file, found as a host's preset browser finds them.
+    std::vector<claphost::IndexedPreset> presets() const;
     void apply (const std::vector<ParameterSetting>& settings);
     void activate (double sampleRate, uint32_t maxFrames);
 
@@ -34,6 +40,7 @@ public:
 private:
     std::string path;
     std::string name;
+    std::string chosenId;
     std::unique_ptr<claphost::PluginLibrary> library;
     std::unique_ptr<claphost::HostedPlugin> hosted;
 };

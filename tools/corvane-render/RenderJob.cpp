@@ -43,6 +43,8 @@ RenderSummary RenderJob::run()
     session.useChannels (input.channelCount());
     if (!options.statePath.empty())
         session.loadState (options.statePath);
+    if (!options.preset.empty())
+        session.loadPreset (options.preset);
     session.apply (options.settings);
     session.activate (input.sampleRate(), RenderLoop::blockSize);
 
@@ -70,6 +72,11 @@ RenderSummary RenderJob::run()
     summary.totalSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     summary.totalCpuSeconds = static_cast<double> (std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     return summary;
+}
+
+std::vector<claphost::IndexedPreset> RenderJob::listPresets() const
+{
+    return PluginSession (pluginPath(), options.pluginId).presets();
 }
 
 std::string RenderJob::pluginPath() const

@@ -3,7 +3,10 @@
 #include "CommandLine.h"
 #include "RenderLoop.h"
 
+#include "PresetIndex.h"
+
 #include <string>
+#include <vector>
 
 struct RenderSummary
 {
@@ -25,6 +28,8 @@ public:
     explicit RenderJob (RenderOptions options);
 
     RenderSummary run();
+    // The plug-in's presets, for --list-presets.
+    std::vector<claphost::IndexedPreset> listPresets() const;
 
 private:
     std::string pluginPath() const;

@@ -54,6 +54,20 @@ namespace
                           decibels (summary.result.peak).c_str());
     }
 
+    // One line each: the name, its tags, and where it is (a file, or inside the plug-in).
+    void printPresets (const std::vector<claphost::IndexedPreset>& presets)
+    {
+        for (const auto& preset : presets)
+        {
+            std::string tags;
+            for (const auto& feature : preset.features)
+                tags += (tags.empty() ? "" : ", ") + feature;
+            const auto where = preset.locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN ? std::string ("factory")
+                                                                                            : preset.location;
+            std::printf ("%-24s %-22s %s\n", preset.name.c_str(), tags.c_str(), where.c_str());
+        }
+    }
+
     int fail (const std::exception& error, int status)
     {
         // One line, whatever a plug-in or the system put into the message.
@@ -72,6 +86,12 @@ int main (int argc, char** argv)
         if (options.showHelp)
         {
             std::fputs (usageText(), stdout);
+            return 0;
+        }
+
+        if (options.listPresets)
+        {
+            printPresets (RenderJob (options).listPresets());
             return 0;
         }
 
