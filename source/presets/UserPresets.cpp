@@ -42,9 +42,10 @@ namespace UserPresets
                             juce::String (" -_()&+,").containsChar (character)
                         ? juce::String::charToString (character)
                         : juce::String ("_");
+        // Dots are among the characters replaced, so no name makes a hidden file or a "..".
         stem = stem.substring (0, longestFileName).trim();
-        if (stem.isEmpty() || stem.startsWithChar ('.'))
-            stem = "Preset " + stem;
+        if (stem.isEmpty())
+            stem = "Preset";
         return folder().getChildFile (stem + "." + PresetDocument::fileExtension);
     }
 

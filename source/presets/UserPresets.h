@@ -18,8 +18,8 @@ namespace UserPresets
     // among them: it has another name until it is complete.
     std::vector<juce::File> files();
 
-    // The file a preset of this name is saved in: the name with the characters file systems or
-    // shells trip over replaced.
+    // The file a preset of this name is saved in: the name with every character but letters,
+    // digits, spaces and " -_()&+," replaced by "_".
     juce::File fileFor (const juce::String& presetName);
 
     // Writes the preset to fileFor (its name), replacing a preset of the same name, through a
