@@ -63,6 +63,16 @@ Channels DirectRender::render (const Channels& input) const
         ADD_FAILURE() << "the plug-in refused the state";
         return {};
     }
+    if (factoryPreset)
+    {
+        const auto* presetLoad = plugin->extension<clap_plugin_preset_load_t> (CLAP_EXT_PRESET_LOAD);
+        if (presetLoad == nullptr || !presetLoad->from_location (plugin->clapPlugin(), CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN,
+                                                                 nullptr, factoryPreset->c_str()))
+        {
+            ADD_FAILURE() << "the plug-in did not load the preset " << *factoryPreset;
+            return {};
+        }
+    }
     if (!apply (*plugin, settings))
         return {};
     if (!plugin->activate (sampleRate, 1, blockSize) || !plugin->startProcessing())

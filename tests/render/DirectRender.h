@@ -23,6 +23,8 @@ struct DirectRender
     uint32_t blockSize = 512;
     std::vector<Setting> settings;
     std::optional<std::vector<uint8_t>> state;
+    // The key of a preset inside the plug-in, loaded through preset-load after the state.
+    std::optional<std::string> factoryPreset;
 
     // Fails the calling test and returns nothing when the plug-in refuses a step.
     Channels render (const Channels& input) const;

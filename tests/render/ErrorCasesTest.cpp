@@ -124,6 +124,27 @@ namespace
          refused,
          "{dir}/none.state: No such file or directory"},
 
+        // Presets
+        {"PresetUnknown",
+         {"--preset", "Nothing Like It", "{dir}/input.wav", "{dir}/out.wav"},
+         badCommandLine,
+         "--preset: Corvane has no preset called \"Nothing Like It\" and there is no such file (--list-presets lists "
+         "them)"},
+        {"PresetFileThePluginRefuses",
+         {"--preset", "{dir}/garbage.state", "{dir}/input.wav", "{dir}/out.wav"},
+         refused,
+         "Corvane could not load the preset \"{dir}/garbage.state\": {dir}/garbage.state: not a Corvane preset, or "
+         "one this version can't read"},
+        {"PresetFileWithADocumentType",
+         {"--preset", "{dir}/entity.corvanepreset", "{dir}/input.wav", "{dir}/out.wav"},
+         refused,
+         "Corvane could not load the preset \"{dir}/entity.corvanepreset\": {dir}/entity.corvanepreset: not a "
+         "Corvane preset, or one this version can't read"},
+        {"PresetsListedWithFiles",
+         {"--list-presets", "{dir}/input.wav", "{dir}/out.wav"},
+         badCommandLine,
+         "--list-presets takes no files (see --help)"},
+
         // The output
         {"OutputExists",
          {"{dir}/input.wav", "{dir}/existing.wav"},
@@ -246,6 +267,9 @@ namespace
         for (int shift = 0; shift < 32; shift += 8)
             envelope += static_cast<char> ((length >> shift) & 0xFF);
         writeTextFile (folder / "entity.state", envelope + selfReferring + '\0');
+        writeTextFile (folder / "entity.corvanepreset",
+                       R"(<!DOCTYPE CorvanePreset [<!ENTITY a "&a;">]><CorvanePreset><CorvaneState>)"
+                       R"(<PARAM id="filter" value="&a;"/></CorvaneState></CorvanePreset>)");
         fs::create_symlink ("input.wav", folder / "link.wav");
         fs::create_hard_link (folder / "input.wav", folder / "hard.wav");
     }
