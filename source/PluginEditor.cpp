@@ -5,11 +5,16 @@
 #include <cmath>
 
 CorvaneEditor::CorvaneEditor (CorvaneProcessor& corvane)
-    : juce::AudioProcessorEditor (corvane), panel (corvane), tooltip (*this, tooltipDelayMilliseconds)
+    : juce::AudioProcessorEditor (corvane), panel (corvane), presetMenu (corvane, prompt),
+      tooltip (*this, tooltipDelayMilliseconds)
 {
     setLookAndFeel (&laf);
     addAndMakeVisible (panel);
     panel.setBounds (0, 0, logicalWidth, logicalHeight);
+    // Over the panel's controls and scaled with them.
+    panel.addChildComponent (prompt);
+    prompt.setBounds (panel.getLocalBounds());
+    panel.onPresetMenuWanted = [this] (juce::Rectangle<int> screenArea) { presetMenu.showFor (panel, screenArea); };
     setResizable (true, true);
     setResizeLimits (615, 360, 1640, 960);
     getConstrainer()->setFixedAspectRatio ((double)logicalWidth / (double)logicalHeight);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "gui/BackdropImage.h"
+#include "gui/EditorPrompt.h"
 #include "gui/HoverTooltip.h"
 #include "gui/MainPanel.h"
+#include "gui/PresetMenu.h"
 #include "gui/TickPacer.h"
 #include "LookAndFeel.h"
 #include "PluginProcessor.h"
@@ -14,7 +16,8 @@
 // The plug-in's editor: one fixed 820 x 480 layout, scaled to the window (which the
 // host may resize between 0.75 and 2 times at a fixed aspect ratio), and a timer that
 // feeds the meter, the filter display, the controls and the tempo badge: every 33 ms while
-// anything moves, slower at rest (TickPacer), not at all while the editor is hidden.
+// anything moves, slower at rest (TickPacer), not at all while the editor is hidden. The
+// title and a right-click on the background open the presets menu.
 class CorvaneEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
@@ -25,6 +28,8 @@ public:
     ~CorvaneEditor() override;
 
     MainPanel& getPanel() noexcept { return panel; }
+    PresetMenu& getPresetMenu() noexcept { return presetMenu; }
+    EditorPrompt& getPrompt() noexcept { return prompt; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -40,6 +45,8 @@ private:
 
     CorvaneLookAndFeel laf;
     MainPanel panel;
+    EditorPrompt prompt;
+    PresetMenu presetMenu;
     HoverTooltip tooltip;
     BackdropImage backdrop;
     TickPacer tickPacer;

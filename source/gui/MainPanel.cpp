@@ -31,9 +31,15 @@ MainPanel::MainPanel (CorvaneProcessor& processorToUse)
       delayTimeAttachment (addItemsAndAttach (delayTimeBox, CorvaneProcessor::delayDivisionNames(),
                                               processorToUse.parameters, "delayTime"))
 {
-    for (auto* child : std::initializer_list<juce::Component*>{&display, &meter, &filterKnob, &resonanceKnob,
-                                                               &delayKnob, &reverbKnob, &outputKnob, &delayTimeBox})
+    for (auto* child :
+         std::initializer_list<juce::Component*>{&display, &meter, &filterKnob, &resonanceKnob, &delayKnob, &reverbKnob,
+                                                 &outputKnob, &delayTimeBox, &titleHotspot})
         addAndMakeVisible (child);
+    titleHotspot.onPress = [this]
+    {
+        if (onPresetMenuWanted)
+            onPresetMenuWanted (titleHotspot.getScreenBounds());
+    };
 
     filterKnob.slider.setTooltip (
         "Filter: turn left for low-pass, right for high-pass. Centre is off. Double-click to reset.");
@@ -75,6 +81,11 @@ void MainPanel::resized()
         knob->setKnobScale (0.8f);
         knob->setBounds (inner.removeFromLeft (q));
     }
+
+    // The logo and the title as the backdrop draws them.
+    const auto titleText = titleFont().getStringWidthFloat (processor.getName().toUpperCase());
+    titleHotspot.setBounds (
+        headerArea.withWidth (juce::jmin (headerArea.getWidth(), 46 + juce::roundToInt (titleText))));
 
     const auto a = delayKnob.getAccessoryArea();
     delayTimeBox.setBounds (delayKnob.getX() + a.getX() + (a.getWidth() - 84) / 2,
@@ -122,7 +133,7 @@ void MainPanel::paintBackdrop (juce::Graphics& g) const
     g.drawLine ({at (17.0f / 9.0f, 0.15f * pi), at (119.0f / 18.0f, 0.15f * pi)}, 17.0f / 12.0f);
 
     g.setColour (Theme::text);
-    g.setFont (Theme::font (23.0f, true).withExtraKerningFactor (0.12f));
+    g.setFont (titleFont());
     const auto tw = titleWidth();
     g.drawText (processor.getName().toUpperCase(),
                 juce::Rectangle<float> (h.getX() + 46.0f, h.getY(), juce::jmax (0.0f, tw - 46.0f),
@@ -169,6 +180,12 @@ void MainPanel::paintBackdrop (juce::Graphics& g) const
     drawDivider (filterKnob.getRight(), 6.0f, 0.3f);
 }
 
+void MainPanel::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu() && onPresetMenuWanted)
+        onPresetMenuWanted (juce::Rectangle<int> (event.getScreenX(), event.getScreenY(), 1, 1));
+}
+
 // The tempo alone: everything under it is the backdrop, which never changes.
 void MainPanel::paint (juce::Graphics& g)
 {
@@ -176,6 +193,8 @@ void MainPanel::paint (juce::Graphics& g)
     g.setFont (Theme::mono (13.0f, true));
     g.drawText (juce::String (shownBpm, 1), badgeArea().withWidth (62.0f), juce::Justification::centredRight);
 }
+
+juce::Font MainPanel::titleFont() { return Theme::font (23.0f, true).withExtraKerningFactor (0.12f); }
 
 float MainPanel::titleWidth() const { return juce::jmin (headerArea.toFloat().getWidth(), 470.0f); }
 

@@ -4,10 +4,12 @@
 #include "gui/Knob.h"
 #include "gui/LevelMeter.h"
 #include "gui/PolledParameterAttachments.h"
+#include "gui/TitleHotspot.h"
 #include "PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 // The editor's content, always laid out at the logical 820 x 480 and scaled by the
@@ -28,6 +30,11 @@ public:
     // The rest of the panel's own drawing: the tempo.
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // A right-click on the background asks for the presets menu, as a press on the title does.
+    void mouseDown (const juce::MouseEvent& event) override;
+
+    // Where the presets menu is wanted: beside this area of the screen.
+    std::function<void (juce::Rectangle<int> screenArea)> onPresetMenuWanted;
 
     CorvaneProcessor& processor;
     FilterDisplay display;
@@ -39,6 +46,7 @@ public:
     Knob outputKnob;
     juce::ComboBox delayTimeBox;
     std::unique_ptr<PolledComboBoxAttachment> delayTimeAttachment;
+    TitleHotspot titleHotspot;
     // The header strip, repainted on its own when the tempo moves.
     juce::Rectangle<int> headerArea;
     juce::Rectangle<int> panelArea;
@@ -46,6 +54,7 @@ public:
     float shownBpm = 0.0f;
 
 private:
+    static juce::Font titleFont();
     float titleWidth() const;
     float rightBlockWidth() const;
     juce::Rectangle<float> badgeArea() const;

@@ -35,7 +35,7 @@ namespace FactoryBank
             {"muffled-neighbour", "Muffled Neighbour", "The party next door: a deep low-pass and a dull room.",
              "filter,dark", -0.75f, 0.3f, 0.0f, 1, 0.3f, 1.0f},
             {"airy-top", "Airy Top", "A gentle high-pass with a lifted edge, dotted echoes and an open room.",
-             "bright,ambient", 0.25f, 0.5f, 0.25f, 1, 0.4f, 1.5f},
+             "ambient,bright", 0.25f, 0.5f, 0.25f, 1, 0.4f, 1.5f},
             {"tight-room", "Tight Room", "A small room around the sound and nothing else.", "reverb", 0.0f, 0.25f, 0.0f,
              1, 0.25f, -0.5f},
             {"big-wash", "Big Wash", "A large, long room with slow quarter-note repeats drowning in it.",

@@ -36,27 +36,6 @@ namespace
         }
     };
 
-    juce::MouseEvent mouseAt (juce::Component& target, juce::Point<float> position, juce::Point<float> downAt,
-                              juce::ModifierKeys mods, int clicks, bool dragged)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return {juce::Desktop::getInstance().getMainMouseSource(),
-                position,
-                mods,
-                juce::MouseInputSource::defaultPressure,
-                juce::MouseInputSource::defaultOrientation,
-                juce::MouseInputSource::defaultRotation,
-                juce::MouseInputSource::defaultTiltX,
-                juce::MouseInputSource::defaultTiltY,
-                &target,
-                &target,
-                now,
-                downAt,
-                now,
-                clicks,
-                dragged};
-    }
-
     // Vertical drag: up raises the value; 220 px cover the whole range.
     void dragVertically (juce::Slider& slider, float pixelsUp)
     {

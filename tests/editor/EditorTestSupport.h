@@ -34,6 +34,42 @@ protected:
     std::unique_ptr<CorvaneEditor> editor;
 };
 
+namespace juce
+{
+    // JUCE's own step of its message loop on Linux, as hosts' adapters drive it.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+// Delivers what JUCE has posted (a text field's change and Return, a button's click).
+inline void dispatchPostedMessages()
+{
+    for (int message = 0; message < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++message)
+    {
+    }
+}
+
+// A mouse event on target as JUCE's mouse source would deliver it.
+inline juce::MouseEvent mouseAt (juce::Component& target, juce::Point<float> position, juce::Point<float> downAt,
+                                 juce::ModifierKeys mods, int clicks, bool dragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return {juce::Desktop::getInstance().getMainMouseSource(),
+            position,
+            mods,
+            juce::MouseInputSource::defaultPressure,
+            juce::MouseInputSource::defaultOrientation,
+            juce::MouseInputSource::defaultRotation,
+            juce::MouseInputSource::defaultTiltX,
+            juce::MouseInputSource::defaultTiltY,
+            &target,
+            &target,
+            now,
+            downAt,
+            now,
+            clicks,
+            dragged};
+}
+
 inline juce::String hex (juce::Colour c) { return c.toDisplayString (false); }
 
 // Compares red, green and blue of one pixel; an opaque fill that covers a whole pixel
