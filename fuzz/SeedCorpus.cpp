@@ -6,6 +6,9 @@
 #include "HostScriptSteps.h"
 #include "InProcessCorvane.h"
 #include "PluginProcessor.h"
+#include "presets/FactoryBank.h"
+#include "presets/PresetDocument.h"
+#include "state/StateDocumentReader.h"
 
 #include <clap/ext/params.h>
 
@@ -209,6 +212,34 @@ namespace
             folder.write (name, Bytes (text.begin(), text.end()));
     }
 
+    // The factory bank as preset files, a preset with all its metadata, and the XML constructs
+    // inside a preset's state.
+    void writePresetDocumentSeeds (const std::filesystem::path& root)
+    {
+        SeedFolder folder (root, "preset_document_fuzzer");
+        for (const auto& factory : FactoryBank::presets())
+        {
+            const auto state = FactoryBank::stateOf (factory);
+            PresetDocument preset;
+            preset.name = factory.name;
+            preset.description = factory.description;
+            preset.tags.addTokens (factory.tags, ",", "");
+            preset.creator = "Halvorn";
+            preset.state = StateDocumentReader ("CorvaneState").readBinary (state.getData(), state.getSize());
+            folder.write (bytesOf (preset.toText()));
+        }
+        // The state's root wrapped in a preset's, whatever comes before it left in front.
+        for (auto [name, text] : xmlConstructs())
+        {
+            const auto root = text.find ("<CorvaneState");
+            if (root == std::string::npos)
+                continue;
+            text.insert (root, R"(<CorvanePreset presetVersion="1" name="x" tags="a,b">)");
+            text += "</CorvanePreset>";
+            folder.write (name, Bytes (text.begin(), text.end()));
+        }
+    }
+
     // The saved states behind stream scripts: honest, in short reads, cut short, failing.
     void writeClapStateStreamSeeds (const std::filesystem::path& root)
     {
@@ -341,6 +372,7 @@ int main (int argc, char** argv)
 
     const std::filesystem::path root (argv[1]);
     writeStateDocumentReaderSeeds (root);
+    writePresetDocumentSeeds (root);
     writeProcessorStateSeeds (root);
     writeClapStateStreamSeeds (root);
     writeParameterTextSeeds (root, *plugin);
