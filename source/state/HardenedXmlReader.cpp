@@ -23,7 +23,7 @@ namespace
 
         static void XMLCALL endElement (void* builder, const XML_Char*)
         {
-            static_cast<TreeBuilder*> (builder)->openElements.pop_back();
+            static_cast<TreeBuilder*> (builder)->close();
         }
 
         // A DOCTYPE brings entities, external files and expansion: our documents never
@@ -64,6 +64,14 @@ namespace
             else
                 openElements.back()->addChildElement (element.release());
             openElements.push_back (added);
+        }
+
+        // Expat still reports the end of an element it was stopped in the start of, and that
+        // element was never opened here.
+        void close()
+        {
+            if (!refused && !openElements.empty())
+                openElements.pop_back();
         }
 
         void refuse()
