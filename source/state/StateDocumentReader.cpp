@@ -11,6 +11,22 @@ namespace
     const juce::Identifier idProperty{"id"};
     const juce::Identifier valueProperty{"value"};
 
+    // JUCE's ValueTree::fromXml decodes every attribute whose name starts with "base64:" as
+    // binary and believes the size written in front of the data ("18446744073709551615.AAAA"
+    // makes it allocate 16 EiB, which throws through the host's call). Nothing here stores
+    // binary properties, so each attribute is kept as the text it is, which a save writes back
+    // unchanged.
+    juce::ValueTree treeOf (const juce::XmlElement& element)
+    {
+        juce::ValueTree tree (element.getTagName());
+        for (auto index = 0; index < element.getNumAttributes(); ++index)
+            tree.setProperty (element.getAttributeName (index), element.getAttributeValue (index), nullptr);
+        for (const auto* child : element.getChildIterator())
+            if (!child->isTextElement())
+                tree.appendChild (treeOf (*child), nullptr);
+        return tree;
+    }
+
     // A "value" that reads as NaN ("nan") would pass through the range limits into a
     // parameter and on into the audio: it is read as a text without a number, 0.
     void readNaNValuesAsZero (juce::ValueTree& state)
@@ -82,7 +98,7 @@ juce::ValueTree StateDocumentReader::readElement (const juce::XmlElement& elemen
     if (!element.hasTagName (type.toString()))
         return {};
 
-    auto state = juce::ValueTree::fromXml (element);
+    auto state = treeOf (element);
     readNaNValuesAsZero (state);
     dropRepeatedIds (state);
     return state;

@@ -220,6 +220,22 @@ TEST (StateDocumentReader, BuildsTheTreeInDocumentOrderAndMendsWhatTheParameters
     EXPECT_EQ (static_cast<double> (tree.getChild (3).getProperty ("value")), -HUGE_VAL) << "infinity is limited later";
 }
 
+TEST (StateDocumentReader, KeepsAnAttributeNamedAsBinaryAsTheTextItIs)
+{
+    // JUCE's own reading decodes such an attribute with the size it claims: the first row made
+    // it ask for 16 EiB and throw out of a state load.
+    const char* const values[] = {"18446744073709551615.AAAA", "4000000000.AAAA", "0.", "-1.x", "3.AAAA", "no dot"};
+    for (const auto* value : values)
+    {
+        const auto tree = read (state (param ("delay", "0.5") + "<PARAM id=\"filter\" base64:blob=\"" + value + "\"/>"));
+        ASSERT_TRUE (tree.isValid()) << value;
+        const auto written = tree.createXml();
+        EXPECT_EQ (written->getChildElement (1)->getStringAttribute ("base64:blob"), juce::String (value))
+            << "a save writes the attribute back as it was read";
+        EXPECT_EQ (tree.getChild (0).getProperty ("value").toString(), "0.5");
+    }
+}
+
 TEST (StateDocumentReader, MatchesTheRootTagIgnoringCaseAndNothingElse)
 {
     const Case cases[] = {
