@@ -42,8 +42,10 @@ namespace lv2_adapter
     Lv2Ui* Lv2Ui::create (LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                           const LV2_Feature* const* features)
     {
+        // Without the ui:idleInterface feature the UI is made all the same: hosts such as Qtractor
+        // call idle() without announcing it.
         const HostFeatures host (features);
-        if (widget == nullptr || !host.has (LV2_UI__parent) || !host.has (LV2_UI__idleInterface))
+        if (widget == nullptr || !host.has (LV2_UI__parent))
             return nullptr;
         // Exceptions must not cross into the host's C code.
         try

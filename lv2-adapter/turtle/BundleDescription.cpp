@@ -256,9 +256,10 @@ namespace lv2_adapter
         const auto ui = TurtleDocument::uri (uiUri());
         turtle.add (ui, "rdf:type", TurtleDocument::curie ("ui:X11UI"));
         turtle.add (ui, "lv2:binary", TurtleDocument::uri (info.binary));
-        // Embedded only, and run by the host's idle calls alone.
-        turtle.add (ui, "lv2:requiredFeature", TurtleDocument::curie ("ui:idleInterface"));
+        // Embedded only, and run by the host's idle calls alone, which some hosts (Qtractor) make
+        // without passing the feature that announces them.
         turtle.add (ui, "lv2:requiredFeature", TurtleDocument::curie ("ui:parent"));
+        turtle.add (ui, "lv2:optionalFeature", TurtleDocument::curie ("ui:idleInterface"));
         // The editor keeps its ratio: the user resizes it by its own corner, which asks the
         // host through ui:resize, rather than by the host's window.
         for (const auto* feature : {"ui:resize", "ui:noUserResize", "ui:touch", "urid:map", "opts:options"})
