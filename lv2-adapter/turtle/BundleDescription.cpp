@@ -30,6 +30,19 @@ namespace lv2_adapter
     {
     }
 
+    TurtleDocument::Term BundleDescription::beginPort (TurtleDocument& turtle, const char* portClass, bool isInput,
+                                                       uint32_t index, const std::string& symbol,
+                                                       const std::string& name) const
+    {
+        const auto port = turtle.begin (plugin, "lv2:port");
+        turtle.add (port, "rdf:type", TurtleDocument::curie (portClass));
+        turtle.add (port, "rdf:type", TurtleDocument::curie (isInput ? "lv2:InputPort" : "lv2:OutputPort"));
+        turtle.add (port, "lv2:index", TurtleDocument::integer (index));
+        turtle.add (port, "lv2:symbol", TurtleDocument::text (symbol));
+        turtle.add (port, "lv2:name", TurtleDocument::text (name));
+        return port;
+    }
+
     bool BundleDescription::writeInto (const std::string& folder)
     {
         if (!layout.symbolsAreUnique())
@@ -139,17 +152,10 @@ namespace lv2_adapter
         const auto channelType = channels.getTypeOfChannel (static_cast<int> (described.number));
         const auto* bus = processor.getBus (isInput, 0);
 
-        const auto port = turtle.begin (plugin, "lv2:port");
-        turtle.add (port, "rdf:type", TurtleDocument::curie ("lv2:AudioPort"));
-        turtle.add (port, "rdf:type", TurtleDocument::curie (isInput ? "lv2:InputPort" : "lv2:OutputPort"));
-        turtle.add (port, "lv2:index", TurtleDocument::integer (index));
-        turtle.add (port, "lv2:symbol",
-                    TurtleDocument::text (PortLayout::audioSymbol (described.kind, described.number)));
         const auto busName = bus != nullptr ? bus->getName() : juce::String (isInput ? "Input" : "Output");
-        turtle.add (
-            port, "lv2:name",
-            TurtleDocument::text (
-                (busName + " " + juce::AudioChannelSet::getChannelTypeName (channelType)).trim().toStdString()));
+        const auto name = (busName + " " + juce::AudioChannelSet::getChannelTypeName (channelType)).trim();
+        const auto port = beginPort (turtle, "lv2:AudioPort", isInput, index,
+                                     PortLayout::audioSymbol (described.kind, described.number), name.toStdString());
         turtle.add (port, "pg:group", TurtleDocument::uri (groupUri (isInput)));
         if (channelType == juce::AudioChannelSet::left)
             turtle.add (port, "lv2:designation", TurtleDocument::curie ("pg:left"));
@@ -169,12 +175,7 @@ namespace lv2_adapter
                                          : TurtleDocument::decimal (value);
         };
 
-        const auto port = turtle.begin (plugin, "lv2:port");
-        turtle.add (port, "rdf:type", TurtleDocument::curie ("lv2:ControlPort"));
-        turtle.add (port, "rdf:type", TurtleDocument::curie ("lv2:InputPort"));
-        turtle.add (port, "lv2:index", TurtleDocument::integer (index));
-        turtle.add (port, "lv2:symbol", TurtleDocument::text (parameter.symbol()));
-        turtle.add (port, "lv2:name", TurtleDocument::text (parameter.name()));
+        const auto port = beginPort (turtle, "lv2:ControlPort", true, index, parameter.symbol(), parameter.name());
         turtle.add (port, "lv2:default", number (parameter.defaultValue()));
         turtle.add (port, "lv2:minimum", number (parameter.minimum()));
         turtle.add (port, "lv2:maximum", number (parameter.maximum()));
@@ -202,12 +203,7 @@ namespace lv2_adapter
 
     void BundleDescription::writeLatencyPort (TurtleDocument& turtle) const
     {
-        const auto port = turtle.begin (plugin, "lv2:port");
-        turtle.add (port, "rdf:type", TurtleDocument::curie ("lv2:ControlPort"));
-        turtle.add (port, "rdf:type", TurtleDocument::curie ("lv2:OutputPort"));
-        turtle.add (port, "lv2:index", TurtleDocument::integer (layout.latencyIndex()));
-        turtle.add (port, "lv2:symbol", TurtleDocument::text ("latency"));
-        turtle.add (port, "lv2:name", TurtleDocument::text ("Latency"));
+        const auto port = beginPort (turtle, "lv2:ControlPort", false, layout.latencyIndex(), "latency", "Latency");
         turtle.add (port, "lv2:designation", TurtleDocument::curie ("lv2:latency"));
         turtle.add (port, "lv2:portProperty", TurtleDocument::curie ("lv2:integer"));
         turtle.add (port, "lv2:portProperty", TurtleDocument::curie ("pprops:notOnGUI"));
@@ -217,12 +213,7 @@ namespace lv2_adapter
 
     void BundleDescription::writeTransportPort (TurtleDocument& turtle) const
     {
-        const auto port = turtle.begin (plugin, "lv2:port");
-        turtle.add (port, "rdf:type", TurtleDocument::curie ("atom:AtomPort"));
-        turtle.add (port, "rdf:type", TurtleDocument::curie ("lv2:InputPort"));
-        turtle.add (port, "lv2:index", TurtleDocument::integer (layout.transportIndex()));
-        turtle.add (port, "lv2:symbol", TurtleDocument::text ("transport"));
-        turtle.add (port, "lv2:name", TurtleDocument::text ("Transport"));
+        const auto port = beginPort (turtle, "atom:AtomPort", true, layout.transportIndex(), "transport", "Transport");
         turtle.add (port, "atom:bufferType", TurtleDocument::curie ("atom:Sequence"));
         turtle.add (port, "atom:supports", TurtleDocument::curie ("time:Position"));
         // Hosts that know control and audio ports only (lv2apply) may leave it unconnected.

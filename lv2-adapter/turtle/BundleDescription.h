@@ -36,6 +36,9 @@ namespace lv2_adapter
         bool writePresets (const std::string& path, const std::vector<Preset>& presets);
         std::vector<Preset> namedPrograms();
 
+        // Opens the plug-in's port of this class, direction, index, symbol and name.
+        TurtleDocument::Term beginPort (TurtleDocument& turtle, const char* portClass, bool isInput, uint32_t index,
+                                        const std::string& symbol, const std::string& name) const;
         void writeAudioPort (TurtleDocument& turtle, uint32_t index) const;
         void writeParameterPort (TurtleDocument& turtle, uint32_t index) const;
         void writeLatencyPort (TurtleDocument& turtle) const;

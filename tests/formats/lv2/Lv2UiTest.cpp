@@ -48,20 +48,37 @@ namespace
     {
         const char* what;
         bool instanceAccess;
+        bool announceIdle;
     };
-    const Setup setups[] = {{"with instance-access", true}, {"without instance-access", false}};
+    const Setup setups[] = {
+        {"with instance-access", true, true},
+        {"without instance-access", false, true},
+        {"without the idle feature (Qtractor)", true, false},
+    };
+
+    // An instance and its UI embedded in the host's window.
+    struct UiSession
+    {
+        UiSession (const X11ParentWindow& window, const Setup& setup)
+            : lv2 (world, 48000.0, 256),
+              ui (world, setup.instanceAccess ? lv2.lilvInstance() : nullptr, window.id(), setup.announceIdle)
+        {
+        }
+
+        Lv2HostWorld world;
+        HostedLv2Instance lv2;
+        SuilUiHost ui;
+        const uint32_t filterPort = world.portIndex ("filter");
+    };
 } // namespace
 
 TEST (Lv2Ui, OpensInTheHostsWindowAtTheEditorsSize)
 {
     X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
     ASSERT_TRUE (window.isOpen()) << "no X display";
-    Lv2HostWorld world;
-    HostedLv2Instance lv2 (world, 48000.0, 256);
-    ASSERT_TRUE (lv2.isValid());
-
-    SuilUiHost ui (world, lv2.lilvInstance(), window.id());
-    ASSERT_TRUE (ui.isOpen());
+    UiSession session (window, setups[0]);
+    auto& ui = session.ui;
+    ASSERT_TRUE (session.lv2.isValid() && ui.isOpen());
     EXPECT_NE (ui.widget(), 0u);
     ASSERT_FALSE (ui.resizeRequests().empty()) << "the UI told the host no size";
     EXPECT_EQ (ui.resizeRequests().front().width, 820);
@@ -87,13 +104,10 @@ TEST (Lv2Ui, ADragOnAKnobIsWrittenToItsPortBetweenTouches)
     for (const auto& setup : setups)
     {
         SCOPED_TRACE (setup.what);
-        Lv2HostWorld world;
-        HostedLv2Instance lv2 (world, 48000.0, 256);
-        ASSERT_TRUE (lv2.isValid());
-        const auto filterPort = world.portIndex ("filter");
-
-        SuilUiHost ui (world, setup.instanceAccess ? lv2.lilvInstance() : nullptr, window.id());
-        ASSERT_TRUE (ui.isOpen());
+        UiSession session (window, setup);
+        auto& ui = session.ui;
+        const auto filterPort = session.filterPort;
+        ASSERT_TRUE (session.lv2.isValid() && ui.isOpen());
         idleFor (ui, 10);
         ASSERT_TRUE (window.drag (filterKnobX, filterKnobY, 0, -60)) << "no XTEST on the server";
         EXPECT_TRUE (idleUntil (ui, [&] { return ui.lastWrite (filterPort).value_or (0.0f) > 0.05f; }))
@@ -118,13 +132,10 @@ TEST (Lv2Ui, AValueFromTheHostMovesTheEditorsControl)
     for (const auto& setup : setups)
     {
         SCOPED_TRACE (setup.what);
-        Lv2HostWorld world;
-        HostedLv2Instance lv2 (world, 48000.0, 256);
-        ASSERT_TRUE (lv2.isValid());
-        const auto filterPort = world.portIndex ("filter");
-
-        SuilUiHost ui (world, setup.instanceAccess ? lv2.lilvInstance() : nullptr, window.id());
-        ASSERT_TRUE (ui.isOpen());
+        UiSession session (window, setup);
+        auto& ui = session.ui;
+        const auto filterPort = session.filterPort;
+        ASSERT_TRUE (session.lv2.isValid() && ui.isOpen());
         ui.sendPortValue (filterPort, -0.8f);
         idleFor (ui, 20);
         EXPECT_TRUE (ui.writes().empty()) << "the host's own value went back to it";
@@ -143,18 +154,16 @@ TEST (Lv2Ui, WithInstanceAccessTheEditorTurnsTheInstancesOwnParameter)
 {
     X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
     ASSERT_TRUE (window.isOpen()) << "no X display";
-    Lv2HostWorld world;
-    HostedLv2Instance lv2 (world, 48000.0, 256);
-    ASSERT_TRUE (lv2.isValid());
-    const auto before = lv2.saveState();
+    UiSession session (window, setups[0]);
+    auto& ui = session.ui;
+    ASSERT_TRUE (session.lv2.isValid() && ui.isOpen());
+    const auto before = session.lv2.saveState();
     ASSERT_TRUE (before.has_value());
 
-    SuilUiHost ui (world, lv2.lilvInstance(), window.id());
-    ASSERT_TRUE (ui.isOpen());
     idleFor (ui, 10);
     ASSERT_TRUE (window.drag (filterKnobX, filterKnobY, 0, -60)) << "no XTEST on the server";
-    ASSERT_TRUE (idleUntil (ui, [&] { return ui.lastWrite (world.portIndex ("filter")).has_value(); }));
-    const auto after = lv2.saveState();
+    ASSERT_TRUE (idleUntil (ui, [&] { return ui.lastWrite (session.filterPort).has_value(); }));
+    const auto after = session.lv2.saveState();
     ASSERT_TRUE (after.has_value());
     EXPECT_NE (after->value, before->value) << "the instance's document did not change with the editor";
 }

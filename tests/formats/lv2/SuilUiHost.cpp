@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-SuilUiHost::SuilUiHost (Lv2HostWorld& world, LilvInstance* instance, unsigned long parentWindow)
+SuilUiHost::SuilUiHost (Lv2HostWorld& world, LilvInstance* instance, unsigned long parentWindow, bool announceIdle)
 {
     if (world.plugin() == nullptr)
         return;
@@ -31,7 +31,9 @@ SuilUiHost::SuilUiHost (Lv2HostWorld& world, LilvInstance* instance, unsigned lo
         const LV2_Feature map{LV2_URID__map, world.urids().mapFeatureData()};
         const LV2_Feature access{LV2_INSTANCE_ACCESS_URI,
                                  instance != nullptr ? lilv_instance_get_handle (instance) : nullptr};
-        std::vector<const LV2_Feature*> features{&parent, &idleFeature, &resizing, &map};
+        std::vector<const LV2_Feature*> features{&parent, &resizing, &map};
+        if (announceIdle)
+            features.push_back (&idleFeature);
         if (instance != nullptr)
             features.push_back (&access);
         features.push_back (nullptr);

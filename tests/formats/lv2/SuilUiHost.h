@@ -16,7 +16,9 @@ class SuilUiHost
 {
 public:
     // instance: the plug-in instance to give the UI through instance-access, or null to offer none.
-    SuilUiHost (Lv2HostWorld& world, LilvInstance* instance, unsigned long parentWindow);
+    // announceIdle: whether the ui:idleInterface feature is passed (Qtractor calls idle()
+    // without passing it).
+    SuilUiHost (Lv2HostWorld& world, LilvInstance* instance, unsigned long parentWindow, bool announceIdle = true);
     ~SuilUiHost();
 
     SuilUiHost (const SuilUiHost&) = delete;
