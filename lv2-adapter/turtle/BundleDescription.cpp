@@ -76,10 +76,13 @@ namespace lv2_adapter
         turtle.add (plugin, "lv2:binary", {binary, info.binary});
         turtle.add (plugin, "rdfs:seeAlso", TurtleDocument::uri (info.descriptionFile));
 
-        const auto ui = TurtleDocument::uri (uiUri());
-        turtle.add (ui, "rdf:type", TurtleDocument::curie ("ui:X11UI"));
-        turtle.add (ui, "lv2:binary", {binary, info.binary});
-        turtle.add (ui, "rdfs:seeAlso", TurtleDocument::uri (info.descriptionFile));
+        if (processor.hasEditor())
+        {
+            const auto ui = TurtleDocument::uri (uiUri());
+            turtle.add (ui, "rdf:type", TurtleDocument::curie ("ui:X11UI"));
+            turtle.add (ui, "lv2:binary", {binary, info.binary});
+            turtle.add (ui, "rdfs:seeAlso", TurtleDocument::uri (info.descriptionFile));
+        }
 
         for (const auto& preset : presets)
         {
@@ -119,7 +122,8 @@ namespace lv2_adapter
         for (const auto* option : {"bufsz:maxBlockLength", "bufsz:nominalBlockLength"})
             turtle.add (plugin, "opts:supportedOption", TurtleDocument::curie (option));
         turtle.add (plugin, "lv2:extensionData", TurtleDocument::curie ("state:interface"));
-        turtle.add (plugin, "ui:ui", TurtleDocument::uri (uiUri()));
+        if (processor.hasEditor())
+            turtle.add (plugin, "ui:ui", TurtleDocument::uri (uiUri()));
 
         for (uint32_t index = 0; index < layout.size(); ++index)
             switch (layout[index].kind)
@@ -140,7 +144,8 @@ namespace lv2_adapter
             }
 
         writeGroups (turtle);
-        writeUi (turtle);
+        if (processor.hasEditor())
+            writeUi (turtle);
         return turtle.finish();
     }
 

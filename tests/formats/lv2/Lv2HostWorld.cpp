@@ -1,12 +1,15 @@
 #include "Lv2HostWorld.h"
 
-Lv2HostWorld::Lv2HostWorld() : lilvWorld (lilv_world_new())
+Lv2HostWorld::Lv2HostWorld() : Lv2HostWorld (bundleFolder(), pluginUri) {}
+
+Lv2HostWorld::Lv2HostWorld (const std::string& bundleToLoad, const std::string& uriToFind)
+    : lilvWorld (lilv_world_new())
 {
-    auto* bundle = lilv_new_file_uri (lilvWorld, nullptr, (bundleFolder() + "/").c_str());
+    auto* bundle = lilv_new_file_uri (lilvWorld, nullptr, (bundleToLoad + "/").c_str());
     lilv_world_load_bundle (lilvWorld, bundle);
     lilv_node_free (bundle);
 
-    auto* uri = lilv_new_uri (lilvWorld, pluginUri);
+    auto* uri = lilv_new_uri (lilvWorld, uriToFind.c_str());
     found = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (lilvWorld), uri);
     lilv_node_free (uri);
 }

@@ -6,12 +6,13 @@
 
 #include <string>
 
-// Debian's lilv with the built Corvane.lv2 loaded, as an LV2 host finds it: the world, the
-// plug-in under its URI, its ports by symbol, and the host's URID map.
+// Debian's lilv with a built bundle loaded (Corvane.lv2 unless told another), as an LV2 host
+// finds it: the world, the plug-in under its URI, its ports by symbol, and the host's URID map.
 class Lv2HostWorld
 {
 public:
     Lv2HostWorld();
+    Lv2HostWorld (const std::string& bundle, const std::string& uri);
     ~Lv2HostWorld();
 
     Lv2HostWorld (const Lv2HostWorld&) = delete;
