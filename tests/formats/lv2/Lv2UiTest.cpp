@@ -167,3 +167,47 @@ TEST (Lv2Ui, WithInstanceAccessTheEditorTurnsTheInstancesOwnParameter)
     ASSERT_TRUE (after.has_value());
     EXPECT_NE (after->value, before->value) << "the instance's document did not change with the editor";
 }
+
+// The editor keeps its ratio: its resize corner asks the host for a size at the ratio, and a size
+// the host gives is filled by the largest editor within it, between the editor's limits.
+TEST (Lv2Ui, SizesKeepTheEditorsRatio)
+{
+    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
+    ASSERT_TRUE (window.isOpen()) << "no X display";
+    UiSession session (window, setups[0]);
+    auto& ui = session.ui;
+    ASSERT_TRUE (session.lv2.isValid() && ui.isOpen());
+    idleFor (ui, 10);
+
+    ASSERT_TRUE (window.drag (814, 474, 100, 30)) << "no XTEST on the server";
+    EXPECT_TRUE (idleUntil (ui, [&] { return ui.resizeRequests().size() > 1; })) << "the corner asked the host nothing";
+    const auto asked = ui.resizeRequests().back();
+    EXPECT_GT (asked.width, 820);
+    EXPECT_NEAR (asked.height, asked.width * 480.0 / 820.0, 1.0) << asked.width << " x " << asked.height;
+
+    struct Row
+    {
+        int width, height;
+        uint32_t expectedWidth, expectedHeight;
+    };
+    const Row rows[] = {
+        {1025, 700, 1025, 600}, // width leads
+        {1640, 500, 855, 500},  // the height limits the width (855 / 1.708 rounds to 500)
+        {100, 100, 615, 360},   // the smallest editor
+        {3000, 3000, 1640, 960} // the largest
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (std::to_string (row.width) + " x " + std::to_string (row.height));
+        EXPECT_EQ (ui.giveSize (row.width, row.height), 0);
+        EXPECT_TRUE (idleUntil (ui,
+                                [&]
+                                {
+                                    const auto size = window.childWindowSize();
+                                    return size && size->width == row.expectedWidth &&
+                                           size->height == row.expectedHeight;
+                                }))
+            << "the editor's window is " << window.childWindowSize().value_or (X11ParentWindow::Size{}).width << " x "
+            << window.childWindowSize().value_or (X11ParentWindow::Size{}).height;
+    }
+}

@@ -72,6 +72,14 @@ void SuilUiHost::sendPortValue (uint32_t port, float value)
     suil_instance_port_event (ui, port, sizeof (float), 0, &value);
 }
 
+int SuilUiHost::giveSize (int width, int height)
+{
+    const auto* resizing = static_cast<const LV2UI_Resize*> (suil_instance_extension_data (ui, LV2_UI__resize));
+    if (resizing == nullptr || resizing->ui_resize == nullptr)
+        return -1;
+    return resizing->ui_resize (suil_instance_get_handle (ui), width, height);
+}
+
 std::optional<float> SuilUiHost::lastWrite (uint32_t port) const
 {
     for (auto entry = portWrites.rbegin(); entry != portWrites.rend(); ++entry)

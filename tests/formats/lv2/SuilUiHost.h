@@ -32,6 +32,9 @@ public:
     int idle();
     // A control port's new value, as a host sends it to the UI.
     void sendPortValue (uint32_t port, float value);
+    // The host gave the UI's window this size, through the UI's ui:resize interface; the UI's
+    // answer (0: taken), or -1 when the UI offers no such interface.
+    int giveSize (int width, int height);
 
     struct PortWrite
     {
