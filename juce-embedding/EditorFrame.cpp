@@ -30,7 +30,9 @@ namespace juce_embedding
 
     bool EditorFrame::create()
     {
-        if (editor != nullptr || !processor.hasEditor())
+        // The processor's one editor may belong to another frame (a host opening a second window
+        // on one instance): this frame would own it too.
+        if (editor != nullptr || !processor.hasEditor() || processor.getActiveEditor() != nullptr)
             return false;
 
         juce_x11::installErrorHandler();

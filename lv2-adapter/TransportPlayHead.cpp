@@ -9,13 +9,21 @@ namespace lv2_adapter
 {
     TransportPlayHead::TransportPlayHead (const HostFeatures& features)
     {
-        urids = {features.urid (LV2_ATOM__Blank),    features.urid (LV2_ATOM__Object),
-                 features.urid (LV2_ATOM__Float),    features.urid (LV2_ATOM__Double),
-                 features.urid (LV2_ATOM__Int),      features.urid (LV2_ATOM__Long),
-                 features.urid (LV2_TIME__Position), features.urid (LV2_TIME__bar),
-                 features.urid (LV2_TIME__barBeat),  features.urid (LV2_TIME__beatsPerBar),
-                 features.urid (LV2_TIME__beatUnit), features.urid (LV2_TIME__beatsPerMinute),
-                 features.urid (LV2_TIME__frame),    features.urid (LV2_TIME__speed)};
+        urids = {features.urid (LV2_ATOM__Sequence),
+                 features.urid (LV2_ATOM__Blank),
+                 features.urid (LV2_ATOM__Object),
+                 features.urid (LV2_ATOM__Float),
+                 features.urid (LV2_ATOM__Double),
+                 features.urid (LV2_ATOM__Int),
+                 features.urid (LV2_ATOM__Long),
+                 features.urid (LV2_TIME__Position),
+                 features.urid (LV2_TIME__bar),
+                 features.urid (LV2_TIME__barBeat),
+                 features.urid (LV2_TIME__beatsPerBar),
+                 features.urid (LV2_TIME__beatUnit),
+                 features.urid (LV2_TIME__beatsPerMinute),
+                 features.urid (LV2_TIME__frame),
+                 features.urid (LV2_TIME__speed)};
         canRead = features.map() != nullptr;
     }
 
@@ -45,7 +53,8 @@ namespace lv2_adapter
 
     void TransportPlayHead::read (const LV2_Atom_Sequence* events) noexcept
     {
-        if (!canRead || events == nullptr || events->atom.size < sizeof (LV2_Atom_Sequence_Body))
+        if (!canRead || events == nullptr || events->atom.type != urids.atomSequence ||
+            events->atom.size < sizeof (LV2_Atom_Sequence_Body))
             return;
         LV2_ATOM_SEQUENCE_FOREACH (events, event)
         {

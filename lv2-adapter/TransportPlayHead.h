@@ -28,7 +28,7 @@ namespace lv2_adapter
 
         struct Urids
         {
-            LV2_URID atomBlank, atomObject, atomFloat, atomDouble, atomInt, atomLong;
+            LV2_URID atomSequence, atomBlank, atomObject, atomFloat, atomDouble, atomInt, atomLong;
             LV2_URID position, bar, barBeat, beatsPerBar, beatUnit, beatsPerMinute, frame, speed;
         };
         Urids urids{};
