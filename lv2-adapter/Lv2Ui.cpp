@@ -8,7 +8,6 @@
 #include <JuceX11.h>
 #include <lv2/instance-access/instance-access.h>
 
-#include <cmath>
 
 namespace lv2_adapter
 {
