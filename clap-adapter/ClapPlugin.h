@@ -85,7 +85,7 @@ namespace clap_adapter
 
         // Declared first: JUCE must be up before the processor is made, and stay up
         // until it is gone. Taken at init.
-        std::optional<JuceRuntimeUse> runtimeUse;
+        std::optional<juce_embedding::JuceRuntimeUse> runtimeUse;
         clap_plugin_t plugin;
         // Outlive the processor, which keeps pointers to them.
         TransportPlayHead playHead;

@@ -26,13 +26,16 @@ build_packages=(
     libfreetype-dev libpng-dev libjpeg-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libjack-jackd2-dev    # JACK's header for the standalone (libjack itself is loaded at run time)
+    lv2-dev               # LV2's headers (and specifications) for our LV2 adapter
+    libserd-dev           # writes the LV2 bundle's Turtle at build time
 )
 test_packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth                         # the GUI tests run under their own X server
     libxtst-dev                        # and click in it as a user does (XTEST)
     fontconfig-config fonts-dejavu-core  # the fonts the editor's pixel tests see
-    lilv-utils                         # lv2info and lv2ls: LV2 tools of someone else's
+    lilv-utils                         # lv2info, lv2ls and lv2apply: LV2 tools of someone else's
+    liblilv-dev libsuil-dev            # the LV2 tests' own host (lilv) and UI host (suil)
     jackd2                             # jackd (dummy driver) and jack_lsp for the standalone's JACK test
 )
 fuzzer_packages=(

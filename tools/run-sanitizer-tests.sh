@@ -11,8 +11,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
-# The VST3, LV2 and Standalone are JUCE's wrappers around the same code, tested by hosts
-# that are not built with the sanitizers; they stay out of these builds.
+# The VST3 and Standalone are JUCE's wrappers around the same code, tested by hosts that are
+# not built with the sanitizers; they stay out of these builds, and so does the LV2, whose
+# tests hold it against the VST3.
 cmake -S . -B build-asan -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BUILD_FORMATS=OFF
 cmake --build build-asan --parallel "$(nproc)"
 ctest --test-dir build-asan --output-on-failure

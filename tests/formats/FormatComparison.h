@@ -41,8 +41,8 @@ namespace FormatComparison
     // of the first block, as they do below.
     Channels renderThroughClap (const std::vector<Setting>& settings, const Channels& input);
 
-    // The single plug-in that a JUCE plug-in format finds for fileOrIdentifier (a VST3 bundle,
-    // an LV2 URI), instantiated at the comparison's rate and block size; null after a failure.
+    // The single plug-in that a JUCE plug-in format finds for fileOrIdentifier (a VST3 bundle),
+    // instantiated at the comparison's rate and block size; null after a failure.
     std::unique_ptr<juce::AudioPluginInstance> createInstance (juce::AudioPluginFormat& format,
                                                                const juce::String& fileOrIdentifier);
 

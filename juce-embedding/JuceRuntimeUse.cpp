@@ -5,11 +5,11 @@
 #include <atomic>
 #include <mutex>
 
-namespace clap_adapter
+namespace juce_embedding
 {
     namespace
     {
-        // CLAP asks for a thread-safe entry; a host may also scan from another thread.
+        // A host may make instances on several threads at once (a scan beside the session).
         std::mutex usersMutex;
         int users = 0;
 
@@ -49,4 +49,4 @@ namespace clap_adapter
         if (--users == 0 && !processIsExiting)
             juce::shutdownJuce_GUI();
     }
-} // namespace clap_adapter
+} // namespace juce_embedding

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace clap_adapter::repaint_pacing
+namespace juce_embedding::repaint_pacing
 {
     void slowJucesWindowTimers()
     {
@@ -17,4 +17,4 @@ namespace clap_adapter::repaint_pacing
         for (int index = juce::ComponentPeer::getNumPeers(); --index >= 0;)
             juce::ComponentPeer::getPeer (index)->performAnyPendingRepaintsNow();
     }
-} // namespace clap_adapter::repaint_pacing
+} // namespace juce_embedding::repaint_pacing

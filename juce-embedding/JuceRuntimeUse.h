@@ -1,6 +1,6 @@
 #pragma once
 
-namespace clap_adapter
+namespace juce_embedding
 {
     // One user of the JUCE runtime (the message manager and JUCE's singletons) in this
     // loaded library: every plug-in instance, from its creation to its destruction.
@@ -16,4 +16,4 @@ namespace clap_adapter
         JuceRuntimeUse (const JuceRuntimeUse&) = delete;
         JuceRuntimeUse& operator= (const JuceRuntimeUse&) = delete;
     };
-} // namespace clap_adapter
+} // namespace juce_embedding

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace clap_adapter::juce_x11
+namespace juce_embedding::juce_x11
 {
     // JUCE's own connection to the X server, the one its windows live on. Main thread.
 
@@ -10,6 +10,10 @@ namespace clap_adapter::juce_x11
 
     // The fd of JUCE's connection, or -1 while JUCE has none.
     int connectionFd();
+
+    // Has the X server carry out JUCE's requests so far, so that the host's own connection
+    // finds a window JUCE has just made.
+    void flush();
 
     // Whether a window exists on JUCE's X server; a host that has not flushed its
     // requests may hand over a window the server doesn't know yet.
@@ -29,4 +33,4 @@ namespace clap_adapter::juce_x11
     // control works by mouse. Undone with removeErrorHandler, when JUCE's last window user
     // is gone.
     void keepKeyboardFocusWithHost();
-} // namespace clap_adapter::juce_x11
+} // namespace juce_embedding::juce_x11

@@ -5,7 +5,7 @@
 
 #include "JuceX11.h"
 
-namespace clap_adapter::juce_x11
+namespace juce_embedding::juce_x11
 {
     namespace
     {
@@ -67,6 +67,12 @@ namespace clap_adapter::juce_x11
         return display != nullptr ? ConnectionNumber (display) : -1;
     }
 
+    void flush()
+    {
+        if (auto* display = juceDisplay (false))
+            XSync (display, False);
+    }
+
     bool windowExists (unsigned long window)
     {
         auto* display = juceDisplay (true);
@@ -98,4 +104,4 @@ namespace clap_adapter::juce_x11
         installed = false;
         previousHandler = nullptr;
     }
-} // namespace clap_adapter::juce_x11
+} // namespace juce_embedding::juce_x11

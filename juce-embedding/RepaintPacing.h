@@ -1,6 +1,6 @@
 #pragma once
 
-namespace clap_adapter::repaint_pacing
+namespace juce_embedding::repaint_pacing
 {
     // JUCE paints its windows from a timer of its own at the display's refresh rate (100 Hz
     // where the display reports none, as Xvfb's), for as long as a window exists, whether or
@@ -16,4 +16,4 @@ namespace clap_adapter::repaint_pacing
 
     // Paints every JUCE window's pending repaints now.
     void paintPendingRepaints();
-} // namespace clap_adapter::repaint_pacing
+} // namespace juce_embedding::repaint_pacing

@@ -1,0 +1,201 @@
+#include "Lv2Plugin.h"
+
+#include "PluginHooks.h"
+
+#include <CheckedStateLoad.h>
+#include <lv2/buf-size/buf-size.h>
+
+#include <cmath>
+#include <limits>
+
+namespace lv2_adapter
+{
+    namespace
+    {
+        // Hosts that give no bound (lv2apply gives no features at all) rarely run more at once.
+        constexpr int unboundedBlockSize = 4096;
+
+        int blockSizeFrom (const HostFeatures& features)
+        {
+            int64_t frames = 0;
+            if (features.intOption (LV2_BUF_SIZE__maxBlockLength, frames) ||
+                features.intOption (LV2_BUF_SIZE__nominalBlockLength, frames))
+                if (frames > 0 && frames <= std::numeric_limits<int>::max())
+                    return static_cast<int> (frames);
+            return unboundedBlockSize;
+        }
+    } // namespace
+
+    Lv2Plugin* Lv2Plugin::create (double sampleRate, const LV2_Feature* const* features)
+    {
+        // JUCE's own DSP sizes its buffers from the rate (its reverb reads outside them below
+        // about 200 Hz, and its sizes overflow an int above 1.3 MHz): rates outside what audio
+        // hardware offers are refused rather than passed on.
+        constexpr double lowestSampleRate = 1000.0, highestSampleRate = 1.0e6;
+        if (!std::isfinite (sampleRate) || sampleRate < lowestSampleRate || sampleRate > highestSampleRate)
+            return nullptr;
+
+        // Exceptions must not cross into the host's C code.
+        try
+        {
+            auto plugin = std::unique_ptr<Lv2Plugin> (new Lv2Plugin (sampleRate, features));
+            return plugin->processor != nullptr && plugin->layout.symbolsAreUnique() ? plugin.release() : nullptr;
+        }
+        catch (...)
+        {
+            return nullptr;
+        }
+    }
+
+    Lv2Plugin::Lv2Plugin (double sampleRate, const LV2_Feature* const* featureList)
+        : rate (sampleRate), maxBlockSize (blockSizeFrom (HostFeatures (featureList))),
+          playHead (HostFeatures (featureList)), processor (createPluginFilter()), layout (*processor),
+          controls (layout), audio (layout.audioInputs(), layout.audioOutputs())
+    {
+        const HostFeatures features (featureList);
+        stateKey = features.urid (stateKeyUri());
+        chunkType = features.urid (LV2_ATOM__Chunk);
+        processor->setPlayHead (&playHead);
+        processor->setRateAndBufferSizeDetails (rate, maxBlockSize);
+    }
+
+    void Lv2Plugin::connect (uint32_t port, void* data) noexcept
+    {
+        if (port >= layout.size())
+            return;
+        const auto& described = layout[port];
+        switch (described.kind)
+        {
+            case PortLayout::Kind::audioInput:
+                audio.connectInput (described.number, static_cast<const float*> (data));
+                break;
+            case PortLayout::Kind::audioOutput:
+                audio.connectOutput (described.number, static_cast<float*> (data));
+                break;
+            case PortLayout::Kind::parameter:
+                controls.connect (described.number, static_cast<const float*> (data));
+                break;
+            case PortLayout::Kind::latency:
+                latencyPort = static_cast<float*> (data);
+                break;
+            case PortLayout::Kind::transport:
+                transportPort = static_cast<const LV2_Atom_Sequence*> (data);
+                break;
+        }
+    }
+
+    void Lv2Plugin::activate()
+    {
+        if (active.load())
+            return;
+        // A host that set its ports before activating (lv2apply, a session being loaded) gets
+        // those values from the first sample, as the processor starts at its parameters' values
+        // rather than ramping to them from the defaults.
+        controls.apply();
+        // Exceptions must not cross into the host's C code; a processor that can't prepare
+        // stays inactive and its runs give silence.
+        try
+        {
+            const auto channels =
+                std::max (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
+            audio.prepare (channels, maxBlockSize);
+            processor->setRateAndBufferSizeDetails (rate, maxBlockSize);
+            processor->prepareToPlay (rate, maxBlockSize);
+        }
+        catch (...)
+        {
+            return;
+        }
+        active.store (true);
+    }
+
+    void Lv2Plugin::deactivate()
+    {
+        if (!active.exchange (false))
+            return;
+        processor->releaseResources();
+    }
+
+    void Lv2Plugin::run (uint32_t frames) noexcept
+    {
+        if (latencyPort != nullptr)
+            *latencyPort = static_cast<float> (std::max (0, processor->getLatencySamples()));
+
+        // The ports hold whatever the buffers do: parameters follow even when the audio can't be
+        // processed.
+        controls.apply();
+        playHead.read (transportPort);
+
+        if (!active.load())
+        {
+            audio.clearOutputs (frames);
+            return;
+        }
+
+        for (uint32_t first = 0; first < frames; first += audio.maxFramesPerBind())
+        {
+            const auto piece = std::min (audio.maxFramesPerBind(), frames - first);
+            auto* buffer = audio.bind (first, piece);
+            if (buffer == nullptr)
+            {
+                audio.clearOutputs (frames);
+                break;
+            }
+            midi.clear();
+            // A processor may suspend itself (JUCE's suspendProcessing) while it rebuilds.
+            if (processor->isSuspended())
+                buffer->clear();
+            else
+                processor->processBlock (*buffer, midi);
+        }
+        playHead.advance (frames, rate);
+    }
+
+    LV2_State_Status Lv2Plugin::save (LV2_State_Store_Function store, LV2_State_Handle handle)
+    {
+        if (stateKey == 0 || chunkType == 0)
+            return LV2_STATE_ERR_NO_FEATURE;
+        try
+        {
+            juce::MemoryBlock document;
+            processor->getStateInformation (document);
+            // Plain bytes, portable: the same document every other format saves.
+            return store (handle, stateKey, document.getData(), document.getSize(), chunkType,
+                          LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+        }
+        catch (...)
+        {
+            return LV2_STATE_ERR_UNKNOWN;
+        }
+    }
+
+    LV2_State_Status Lv2Plugin::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+    {
+        if (stateKey == 0 || chunkType == 0)
+            return LV2_STATE_ERR_NO_FEATURE;
+
+        size_t size = 0;
+        uint32_t type = 0, flags = 0;
+        const auto* document = retrieve (handle, stateKey, &size, &type, &flags);
+        if (document == nullptr)
+            return LV2_STATE_ERR_NO_PROPERTY;
+        if (type != chunkType)
+            return LV2_STATE_ERR_BAD_TYPE;
+        if (size == 0 || size > static_cast<size_t> (std::numeric_limits<int>::max()))
+            return LV2_STATE_ERR_UNKNOWN;
+
+        try
+        {
+            const auto bytes = static_cast<int> (size);
+            if (auto* checked = dynamic_cast<clap_adapter::CheckedStateLoad*> (processor.get()))
+                return checked->setStateInformationChecked (document, bytes) ? LV2_STATE_SUCCESS
+                                                                             : LV2_STATE_ERR_UNKNOWN;
+            processor->setStateInformation (document, bytes);
+            return LV2_STATE_SUCCESS;
+        }
+        catch (...)
+        {
+            return LV2_STATE_ERR_UNKNOWN;
+        }
+    }
+} // namespace lv2_adapter

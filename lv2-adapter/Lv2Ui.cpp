@@ -1,0 +1,154 @@
+#include "Lv2Ui.h"
+
+#include "HostFeatures.h"
+#include "Lv2Plugin.h"
+#include "PluginHooks.h"
+
+#include <JuceLoopDispatch.h>
+#include <JuceX11.h>
+#include <lv2/instance-access/instance-access.h>
+
+
+namespace lv2_adapter
+{
+    namespace
+    {
+        // UIs alive in this library: JUCE's X connection keeps our error handler until the last goes.
+        int livingUis = 0;
+
+        juce::AudioProcessor* instancesProcessor (const HostFeatures& features)
+        {
+            auto* handle = features.find (LV2_INSTANCE_ACCESS_URI);
+            return handle != nullptr ? &Lv2Plugin::from (handle).audioProcessor() : nullptr;
+        }
+
+        // Null with instance-access. The UI's idle calls run JUCE's loop, so this thread becomes
+        // JUCE's message thread first, even where the host made its instances on another.
+        std::unique_ptr<juce::AudioProcessor> processorOfItsOwn (const HostFeatures& host)
+        {
+            auto* messages = juce::MessageManager::getInstance();
+            if (!messages->isThisTheMessageThread())
+                messages->setCurrentThreadAsMessageThread();
+            if (instancesProcessor (host) != nullptr)
+                return nullptr;
+            std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+            if (processor == nullptr)
+                throw std::bad_alloc();
+            return processor;
+        }
+    } // namespace
+
+    Lv2Ui* Lv2Ui::create (LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
+                          const LV2_Feature* const* features)
+    {
+        // Without the ui:idleInterface feature the UI is made all the same: hosts such as Qtractor
+        // call idle() without announcing it.
+        const HostFeatures host (features);
+        if (widget == nullptr || !host.has (LV2_UI__parent))
+            return nullptr;
+        // Exceptions must not cross into the host's C code.
+        try
+        {
+            auto ui = std::unique_ptr<Lv2Ui> (new Lv2Ui (write, controller, host));
+            if (!ui->embed (features))
+                return nullptr;
+            *widget = reinterpret_cast<LV2UI_Widget> (ui->frame.windowId());
+            return ui.release();
+        }
+        catch (...)
+        {
+            return nullptr;
+        }
+    }
+
+    Lv2Ui::Lv2Ui (LV2UI_Write_Function write, LV2UI_Controller controller, const HostFeatures& host)
+        : ownProcessor (processorOfItsOwn (host)),
+          processor (ownProcessor != nullptr ? *ownProcessor : *instancesProcessor (host)), layout (processor),
+          forwarder (processor, layout, write, controller, static_cast<const LV2UI_Touch*> (host.find (LV2_UI__touch))),
+          frame (processor), hostResize (static_cast<const LV2UI_Resize*> (host.find (LV2_UI__resize)))
+    {
+        ++livingUis;
+        frame.onEditorResized = [this] (juce::Point<int> chosen) { followEditor (chosen); };
+        frame.onWindowResizedByHost = [this] (juce::Point<int> size)
+        { fitEditorInto (static_cast<uint32_t> (size.x), static_cast<uint32_t> (size.y)); };
+    }
+
+    Lv2Ui::~Lv2Ui()
+    {
+        frame.destroy();
+        if (--livingUis == 0)
+            juce_embedding::juce_x11::removeErrorHandler();
+    }
+
+    bool Lv2Ui::embed (const LV2_Feature* const* features)
+    {
+        const HostFeatures host (features);
+        double scale = 1.0;
+        if (host.floatOption (LV2_UI__scaleFactor, scale) && scale > 0.0)
+            frame.setScale (scale);
+        if (!frame.create())
+            return false;
+        const auto parent = reinterpret_cast<unsigned long> (host.find (LV2_UI__parent));
+        if (!frame.embedInto (parent))
+            return false;
+        frame.show();
+        hostLogicalSize = frame.logicalSize();
+
+        // Hosts size their window from the UI's: tell it now, as LV2 asks of a UI with ui:resize.
+        const auto size = frame.physicalSize();
+        if (hostResize != nullptr && hostResize->ui_resize != nullptr)
+            hostResize->ui_resize (hostResize->handle, size.x, size.y);
+        juce_embedding::juce_x11::flush();
+        return frame.windowId() != 0;
+    }
+
+    void Lv2Ui::portEvent (uint32_t portIndex, uint32_t bufferSize, uint32_t format, const void* buffer)
+    {
+        // Format 0 is a control port's float; the UI shows only the parameters.
+        if (format != 0 || bufferSize != sizeof (float) || buffer == nullptr)
+            return;
+        forwarder.applyHostValue (portIndex, *static_cast<const float*> (buffer));
+    }
+
+    int Lv2Ui::idle()
+    {
+        juce_embedding::juce_loop::dispatchPending();
+        return 0;
+    }
+
+    int Lv2Ui::takeHostSize (int width, int height)
+    {
+        if (width <= 0 || height <= 0)
+            return 1;
+        fitEditorInto (static_cast<uint32_t> (width), static_cast<uint32_t> (height));
+        return 0;
+    }
+
+    void Lv2Ui::fitEditorInto (uint32_t width, uint32_t height)
+    {
+        if (!frame.isResizable())
+        {
+            frame.fitFrameToEditor();
+            return;
+        }
+        frame.fitWithin (width, height);
+        hostLogicalSize = {frame.logical (width), frame.logical (height)};
+        frame.takeLogicalSize (hostLogicalSize);
+    }
+
+    void Lv2Ui::followEditor (juce::Point<int> chosen)
+    {
+        // The host's window must follow, or the editor goes back to the host's size rather than
+        // hang over the window's edge. LV2's ui_resize answers 0 when the host takes the size.
+        const auto accepted =
+            hostResize != nullptr && hostResize->ui_resize != nullptr &&
+            hostResize->ui_resize (hostResize->handle, frame.physical (chosen.x), frame.physical (chosen.y)) == 0;
+        if (accepted)
+        {
+            hostLogicalSize = chosen;
+            frame.fitFrameToEditor();
+        }
+        else if (hostLogicalSize != chosen)
+            frame.takeLogicalSize (hostLogicalSize);
+    }
+} // namespace lv2_adapter

@@ -1,0 +1,120 @@
+#include "TransportPlayHead.h"
+
+#include <lv2/atom/util.h>
+#include <lv2/time/time.h>
+
+#include <cmath>
+
+namespace lv2_adapter
+{
+    TransportPlayHead::TransportPlayHead (const HostFeatures& features)
+    {
+        urids = {features.urid (LV2_ATOM__Sequence),
+                 features.urid (LV2_ATOM__Blank),
+                 features.urid (LV2_ATOM__Object),
+                 features.urid (LV2_ATOM__Float),
+                 features.urid (LV2_ATOM__Double),
+                 features.urid (LV2_ATOM__Int),
+                 features.urid (LV2_ATOM__Long),
+                 features.urid (LV2_TIME__Position),
+                 features.urid (LV2_TIME__bar),
+                 features.urid (LV2_TIME__barBeat),
+                 features.urid (LV2_TIME__beatsPerBar),
+                 features.urid (LV2_TIME__beatUnit),
+                 features.urid (LV2_TIME__beatsPerMinute),
+                 features.urid (LV2_TIME__frame),
+                 features.urid (LV2_TIME__speed)};
+        canRead = features.map() != nullptr;
+    }
+
+    juce::Optional<juce::AudioPlayHead::PositionInfo> TransportPlayHead::getPosition() const
+    {
+        if (!heard)
+            return juce::nullopt;
+        return position;
+    }
+
+    bool TransportPlayHead::number (const LV2_Atom* atom, double& value) const noexcept
+    {
+        if (atom == nullptr)
+            return false;
+        if (atom->type == urids.atomFloat && atom->size >= sizeof (float))
+            value = reinterpret_cast<const LV2_Atom_Float*> (atom)->body;
+        else if (atom->type == urids.atomDouble && atom->size >= sizeof (double))
+            value = reinterpret_cast<const LV2_Atom_Double*> (atom)->body;
+        else if (atom->type == urids.atomInt && atom->size >= sizeof (int32_t))
+            value = reinterpret_cast<const LV2_Atom_Int*> (atom)->body;
+        else if (atom->type == urids.atomLong && atom->size >= sizeof (int64_t))
+            value = static_cast<double> (reinterpret_cast<const LV2_Atom_Long*> (atom)->body);
+        else
+            return false;
+        return std::isfinite (value);
+    }
+
+    void TransportPlayHead::read (const LV2_Atom_Sequence* events) noexcept
+    {
+        if (!canRead || events == nullptr || events->atom.type != urids.atomSequence ||
+            events->atom.size < sizeof (LV2_Atom_Sequence_Body))
+            return;
+        LV2_ATOM_SEQUENCE_FOREACH (events, event)
+        {
+            const auto& body = event->body;
+            if ((body.type == urids.atomObject || body.type == urids.atomBlank) &&
+                body.size >= sizeof (LV2_Atom_Object_Body))
+            {
+                const auto& object = *reinterpret_cast<const LV2_Atom_Object*> (&body);
+                if (object.body.otype == urids.position)
+                    readPosition (object);
+            }
+        }
+    }
+
+    void TransportPlayHead::readPosition (const LV2_Atom_Object& object) noexcept
+    {
+        const LV2_Atom *bar = nullptr, *barBeat = nullptr, *beatsPerBar = nullptr, *beatUnit = nullptr,
+                       *beatsPerMinute = nullptr, *frame = nullptr, *newSpeed = nullptr;
+        lv2_atom_object_get (&object, urids.bar, &bar, urids.barBeat, &barBeat, urids.beatsPerBar, &beatsPerBar,
+                             urids.beatUnit, &beatUnit, urids.beatsPerMinute, &beatsPerMinute, urids.frame, &frame,
+                             urids.speed, &newSpeed, 0);
+        heard = true;
+
+        double value = 0.0;
+        if (number (beatsPerMinute, value) && value > 0.0)
+            position.setBpm (value);
+        if (number (newSpeed, value))
+        {
+            speed = value;
+            position.setIsPlaying (value != 0.0);
+        }
+        if (number (frame, value))
+            position.setTimeInSamples (static_cast<int64_t> (value));
+
+        double perBar = 0.0, unit = 0.0;
+        const auto hasMeter = number (beatsPerBar, perBar) && number (beatUnit, unit) && perBar > 0.0 && unit > 0.0;
+        if (hasMeter)
+            position.setTimeSignature (TimeSignature{juce::roundToInt (perBar), juce::roundToInt (unit)});
+
+        double barNumber = 0.0, beatInBar = 0.0;
+        if (hasMeter && number (bar, barNumber) && number (barBeat, beatInBar))
+        {
+            // JUCE counts in quarter notes, LV2 in beats of the meter's unit.
+            const auto quartersPerBeat = 4.0 / unit;
+            position.setBarCount (static_cast<int64_t> (barNumber));
+            position.setPpqPositionOfLastBarStart (barNumber * perBar * quartersPerBeat);
+            position.setPpqPosition ((barNumber * perBar + beatInBar) * quartersPerBeat);
+        }
+    }
+
+    void TransportPlayHead::advance (uint32_t frames, double sampleRate) noexcept
+    {
+        if (!heard || speed == 0.0)
+            return;
+        const auto moved = static_cast<double> (frames) * speed;
+        if (const auto samples = position.getTimeInSamples())
+            position.setTimeInSamples (*samples + static_cast<int64_t> (moved));
+        const auto ppq = position.getPpqPosition();
+        const auto bpm = position.getBpm();
+        if (ppq && bpm && sampleRate > 0.0)
+            position.setPpqPosition (*ppq + moved / sampleRate * *bpm / 60.0);
+    }
+} // namespace lv2_adapter

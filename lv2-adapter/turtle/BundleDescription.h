@@ -1,0 +1,54 @@
+#pragma once
+
+#include "BundleInfo.h"
+#include "PortLayout.h"
+#include "TurtleDocument.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string>
+
+namespace lv2_adapter
+{
+    // Writes an LV2 bundle's Turtle from the processor itself, so the description can't drift
+    // from what the instance does: manifest.ttl; the plug-in's description with its ports (as
+    // PortLayout numbers them), its features and its UI where the processor has an editor; and a preset for each program the
+    // processor names, holding the program's state document and port values (a nameless
+    // program is no preset: hosts would list one that recalls nothing).
+    class BundleDescription
+    {
+    public:
+        BundleDescription (juce::AudioProcessor& processorToDescribe, const BundleInfo& bundleInfo);
+
+        // Into an existing folder; false when a file could not be written.
+        bool writeInto (const std::string& folder);
+
+    private:
+        struct Preset
+        {
+            int program;
+            std::string uri;
+            std::string label;
+        };
+
+        bool writeManifest (const std::string& path, const std::vector<Preset>& presets) const;
+        bool writePlugin (const std::string& path) const;
+        bool writePresets (const std::string& path, const std::vector<Preset>& presets);
+        std::vector<Preset> namedPrograms();
+
+        // Opens the plug-in's port of this class, direction, index, symbol and name.
+        TurtleDocument::Term beginPort (TurtleDocument& turtle, const char* portClass, bool isInput, uint32_t index,
+                                        const std::string& symbol, const std::string& name) const;
+        void writeAudioPort (TurtleDocument& turtle, uint32_t index) const;
+        void writeParameterPort (TurtleDocument& turtle, uint32_t index) const;
+        void writeLatencyPort (TurtleDocument& turtle) const;
+        void writeTransportPort (TurtleDocument& turtle) const;
+        void writeGroups (TurtleDocument& turtle) const;
+        void writeUi (TurtleDocument& turtle) const;
+
+        juce::AudioProcessor& processor;
+        const BundleInfo& info;
+        PortLayout layout;
+        const TurtleDocument::Term plugin;
+    };
+} // namespace lv2_adapter
