@@ -3,6 +3,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <cctype>
 
 namespace claphost
 {
@@ -136,5 +139,73 @@ namespace claphost
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         XSync (display, False);
         return true;
+    }
+
+    bool X11ParentWindow::fakeKey (unsigned long keysym, bool withShift)
+    {
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        if (!windowExists || !XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor))
+            return false;
+        const auto key = XKeysymToKeycode (display, keysym);
+        const auto shift = XKeysymToKeycode (display, XK_Shift_L);
+        if (key == 0)
+            return false;
+        if (withShift)
+            XTestFakeKeyEvent (display, shift, True, CurrentTime);
+        XTestFakeKeyEvent (display, key, True, CurrentTime);
+        XTestFakeKeyEvent (display, key, False, CurrentTime);
+        if (withShift)
+            XTestFakeKeyEvent (display, shift, False, CurrentTime);
+        XSync (display, False);
+        return true;
+    }
+
+    bool X11ParentWindow::typeText (const std::string& text)
+    {
+        for (const auto character : text)
+        {
+            const auto letter = static_cast<unsigned char> (character);
+            // Latin-1 keysyms are the characters' codes; a capital is its small letter shifted.
+            const auto typed = fakeKey (character == ' ' ? XK_space : static_cast<unsigned long> (std::tolower (letter)),
+                                        std::isupper (letter) != 0);
+            if (!typed)
+                return false;
+        }
+        return true;
+    }
+
+    bool X11ParentWindow::pressKey (const char* keyName)
+    {
+        const auto keysym = XStringToKeysym (keyName);
+        return keysym != NoSymbol && fakeKey (keysym, false);
+    }
+
+    std::optional<X11ParentWindow::Area> X11ParentWindow::popupArea() const
+    {
+        if (!windowExists)
+            return std::nullopt;
+
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+            return std::nullopt;
+        std::optional<Area> area;
+        // The root's children come bottom first; a menu is mapped over everything and, with no
+        // window manager to place it, bypasses one (override-redirect).
+        for (auto index = count; index-- > 0 && !area;)
+        {
+            XWindowAttributes attributes{};
+            if (children[index] == window || XGetWindowAttributes (display, children[index], &attributes) == 0 ||
+                attributes.map_state != IsViewable || attributes.override_redirect == False)
+                continue;
+            int x = 0, y = 0;
+            ::Window child = 0;
+            XTranslateCoordinates (display, children[index], window, 0, 0, &x, &y, &child);
+            area = Area{x, y, static_cast<uint32_t> (attributes.width), static_cast<uint32_t> (attributes.height)};
+        }
+        if (children != nullptr)
+            XFree (children);
+        return area;
     }
 } // namespace claphost

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Xlib's display type, declared here so that users of this header need no X headers.
 struct _XDisplay;
@@ -62,7 +63,27 @@ namespace claphost
         bool drag (int x, int y, int dx, int dy);
         bool movePointer (int x, int y);
 
+        // Keys as the user types them, through XTEST, to whichever window has the keyboard:
+        // letters, digits and spaces of text (Shift held for capitals), or one key by its
+        // X name ("Return", "Escape"). False when the server has no XTEST.
+        bool typeText (const std::string& text);
+        bool pressKey (const char* keyName);
+
+        struct Area
+        {
+            int x = 0;
+            int y = 0;
+            uint32_t width = 0;
+            uint32_t height = 0;
+        };
+
+        // Where the topmost window a plug-in opened on its own over the screen (a menu) lies,
+        // in this window's coordinates, if one shows.
+        std::optional<Area> popupArea() const;
+
     private:
+        bool fakeKey (unsigned long keysym, bool withShift);
+
         _XDisplay* display = nullptr;
         unsigned long window = 0;
         bool windowExists = false;

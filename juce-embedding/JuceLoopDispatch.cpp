@@ -86,6 +86,9 @@ namespace juce_embedding::juce_loop
             }
         }
         if (hasWindows)
+        {
             repaint_pacing::paintPendingRepaints();
+            juce_x11::returnKeyboardFocusAfterTyping();
+        }
     }
 } // namespace juce_embedding::juce_loop

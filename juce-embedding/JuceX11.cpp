@@ -32,14 +32,71 @@ namespace juce_embedding::juce_x11
         using SetInputFocus = juce::X11Symbols::XSetInputFocus;
         SetInputFocus jucesSetInputFocus = nullptr;
 
-        void leaveFocusAlone (::Display*, ::Window, int, ::Time) {}
+        // The window that had the keyboard when a text field took it, while the field has it.
+        ::Window hostsFocus = None;
+        bool holdsHostsFocus = false;
+
+        bool showsTextField (const juce::Component& component)
+        {
+            if (const auto* field = dynamic_cast<const juce::TextEditor*> (&component))
+                if (field->isShowing() && field->isEnabled() && !field->isReadOnly())
+                    return true;
+            for (const auto* child : component.getChildren())
+                if (showsTextField (*child))
+                    return true;
+            return false;
+        }
+
+        // A text field on screen is one the user is about to type in (a name a prompt asks
+        // for): only then do JUCE's windows need the keyboard.
+        bool aTextFieldShows()
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (auto index = 0; index < desktop.getNumComponents(); ++index)
+                if (const auto* window = desktop.getComponent (index); window != nullptr && showsTextField (*window))
+                    return true;
+            return false;
+        }
+
+        bool isJucesWindow (::Window window)
+        {
+            for (auto index = 0; index < juce::ComponentPeer::getNumPeers(); ++index)
+                if (reinterpret_cast<::Window> (juce::ComponentPeer::getPeer (index)->getNativeHandle()) == window)
+                    return true;
+            return false;
+        }
+
+        ::Window focusedWindow (::Display* display)
+        {
+            ::Window focused = None;
+            int revertTo = 0;
+            XGetInputFocus (display, &focused, &revertTo);
+            return focused;
+        }
+
+        void focusOnlyForTyping (::Display* display, ::Window window, int revertTo, ::Time time)
+        {
+            if (!aTextFieldShows())
+                return;
+            if (!holdsHostsFocus)
+            {
+                const auto focused = focusedWindow (display);
+                if (!isJucesWindow (focused))
+                {
+                    hostsFocus = focused;
+                    holdsHostsFocus = true;
+                }
+            }
+            jucesSetInputFocus (display, window, revertTo, time);
+        }
 
         void restoreSetInputFocus()
         {
             if (auto* symbols = juce::X11Symbols::getInstanceWithoutCreating())
-                if (symbols->xSetInputFocus == leaveFocusAlone && jucesSetInputFocus != nullptr)
+                if (symbols->xSetInputFocus == focusOnlyForTyping && jucesSetInputFocus != nullptr)
                     symbols->xSetInputFocus = jucesSetInputFocus;
             jucesSetInputFocus = nullptr;
+            holdsHostsFocus = false;
         }
     } // namespace
 
@@ -49,10 +106,26 @@ namespace juce_embedding::juce_x11
         if (juceDisplay (true) == nullptr)
             return;
         auto* symbols = juce::X11Symbols::getInstanceWithoutCreating();
-        if (symbols == nullptr || symbols->xSetInputFocus == leaveFocusAlone)
+        if (symbols == nullptr || symbols->xSetInputFocus == focusOnlyForTyping)
             return;
         jucesSetInputFocus = symbols->xSetInputFocus;
-        symbols->xSetInputFocus = leaveFocusAlone;
+        symbols->xSetInputFocus = focusOnlyForTyping;
+    }
+
+    void returnKeyboardFocusAfterTyping()
+    {
+        if (!holdsHostsFocus || aTextFieldShows())
+            return;
+        holdsHostsFocus = false;
+        auto* display = juceDisplay (false);
+        if (display == nullptr || jucesSetInputFocus == nullptr)
+            return;
+        // A user who has gone on to the host's window has the keyboard there already.
+        if (!isJucesWindow (focusedWindow (display)))
+            return;
+        // A window the host has destroyed since is an X error, which our handler swallows.
+        jucesSetInputFocus (display, hostsFocus, RevertToParent, CurrentTime);
+        XFlush (display);
     }
 
     bool hasPendingEvents()

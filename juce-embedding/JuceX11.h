@@ -29,8 +29,11 @@ namespace juce_embedding::juce_x11
 
     // JUCE moves the X input focus into its window on every button press, and the host's
     // keyboard (its shortcuts, the space bar that starts it) then goes dead until the user
-    // clicks the host again. From here on JUCE's windows never take the focus: every
-    // control works by mouse. Undone with removeErrorHandler, when JUCE's last window user
-    // is gone.
+    // clicks the host again. From here on JUCE's windows take the focus only while a text
+    // field shows, for the user to type in it; every other control works by mouse. Undone
+    // with removeErrorHandler, when JUCE's last window user is gone.
     void keepKeyboardFocusWithHost();
+    // Once no text field shows, gives the keyboard back to the window that had it before one
+    // took it, unless the user has moved on. After each run of JUCE's loop.
+    void returnKeyboardFocusAfterTyping();
 } // namespace juce_embedding::juce_x11

@@ -9,8 +9,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 
 // The editor as a guest in the host's window, the way desktop hosts treat it: the host's scale
 // applies whenever the host sets it, the host keeps its keyboard whatever the user clicks, and
@@ -34,6 +38,10 @@ namespace
     constexpr int delayTimeBoxX = 440, delayTimeBoxY = 431;
     // The first item of the box's menu, which opens under the box.
     constexpr int firstMenuItemY = 454;
+    // The title, which opens the presets menu, and how far above that menu's bottom edge the
+    // middle of its "Save preset…" row lies (under it: a separator and three rows).
+    constexpr int titleX = 60, titleY = 28;
+    constexpr int savePresetRowAboveMenuBottom = 89;
 
     constexpr int tickMilliseconds = 10;
     constexpr int mostPasses = 300;
@@ -226,6 +234,48 @@ TEST (EditorGuest, ClicksLeaveTheKeyboardWithTheHost)
     // The menu works without the keyboard.
     EXPECT_EQ (claphost::PluginParams (*plugin).value (ParamId::delayTime), 0.0) << "the delay time chosen in the menu";
     gui.destroy();
+}
+
+// A prompt that asks for a name takes the keyboard while it shows, for the user to type in it,
+// and gives it back to the host's window once it closes.
+TEST (EditorGuest, APromptForANameHasTheKeyboardOnlyWhileItShows)
+{
+    const auto dataHome = std::filesystem::temp_directory_path() / ("corvane-guest-" + std::to_string (getpid()));
+    std::filesystem::remove_all (dataHome);
+    ASSERT_EQ (setenv ("XDG_DATA_HOME", dataHome.c_str(), 1), 0);
+    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
+    ASSERT_TRUE (window.isOpen()) << "no X display";
+    auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+    const EmbeddedGui gui (*plugin);
+    ASSERT_TRUE (gui.create() && gui.setParent (window.id()) && gui.show());
+    ASSERT_TRUE (windowMatchesGetSize (*plugin, gui, window));
+    runHostLoop (*plugin, 10);
+    window.takeInputFocus();
+
+    ASSERT_TRUE (window.click (titleX, titleY)) << "no XTEST on the server";
+    ASSERT_TRUE (runHostLoopUntil (*plugin, [&] { return window.popupArea().has_value(); })) << "no presets menu";
+    // A menu takes no click in its first quarter of a second.
+    runHostLoopFor (*plugin, std::chrono::milliseconds (400));
+    EXPECT_TRUE (window.hasInputFocus()) << "the menu took the keyboard";
+    const auto menu = *window.popupArea();
+    ASSERT_TRUE (window.click (menu.x + 40, menu.y + static_cast<int> (menu.height) - savePresetRowAboveMenuBottom));
+    EXPECT_TRUE (runHostLoopUntil (*plugin, [&] { return !window.hasInputFocus(); }))
+        << "the prompt for the preset's name did not take the keyboard";
+
+    ASSERT_TRUE (window.typeText ("Typed Here") && window.pressKey ("Return"));
+    const auto preset = dataHome / "corvane" / "presets" / "Typed Here.corvanepreset";
+    EXPECT_TRUE (runHostLoopUntil (*plugin, [&] { return std::filesystem::exists (preset); }))
+        << "the name typed was not saved";
+    EXPECT_TRUE (runHostLoopUntil (*plugin, [&] { return window.hasInputFocus(); }))
+        << "the host's window did not get the keyboard back once the prompt closed";
+
+    // From then on clicks leave the keyboard with the host again.
+    ASSERT_TRUE (window.click (backgroundX, backgroundY));
+    runHostLoopFor (*plugin, std::chrono::milliseconds (200));
+    EXPECT_TRUE (window.hasInputFocus()) << "a click after the prompt took the keyboard";
+    gui.destroy();
+    std::filesystem::remove_all (dataHome);
 }
 
 // A control's tooltip shows once the pointer has rested on it (the tooltip's box is filled with
