@@ -97,6 +97,18 @@ namespace
                << "get_size tells " << text (gui.size()) << ", the window is " << text (window.childWindowSize());
     }
 
+    // Embeds the editor in the window and lets the host's loop run until the window has the
+    // size the host was told.
+    ::testing::AssertionResult showEditor (HostedPlugin& plugin, const EmbeddedGui& gui, const X11ParentWindow& window)
+    {
+        if (!(gui.create() && gui.setParent (window.id()) && gui.show()))
+            return ::testing::AssertionFailure() << "the editor did not open";
+        if (auto sized = windowMatchesGetSize (plugin, gui, window); !sized)
+            return sized;
+        runHostLoop (plugin, 10);
+        return ::testing::AssertionSuccess();
+    }
+
     double filterValue (const HostedPlugin& plugin)
     {
         return claphost::PluginParams (plugin).value (ParamId::filter).value_or (std::nan (""));
@@ -207,9 +219,7 @@ TEST (EditorGuest, ClicksLeaveTheKeyboardWithTheHost)
     auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
     const EmbeddedGui gui (*plugin);
-    ASSERT_TRUE (gui.create() && gui.setParent (window.id()) && gui.show());
-    ASSERT_TRUE (windowMatchesGetSize (*plugin, gui, window));
-    runHostLoop (*plugin, 10);
+    ASSERT_TRUE (showEditor (*plugin, gui, window));
 
     struct Row
     {
@@ -248,9 +258,7 @@ TEST (EditorGuest, APromptForANameHasTheKeyboardOnlyWhileItShows)
     auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
     const EmbeddedGui gui (*plugin);
-    ASSERT_TRUE (gui.create() && gui.setParent (window.id()) && gui.show());
-    ASSERT_TRUE (windowMatchesGetSize (*plugin, gui, window));
-    runHostLoop (*plugin, 10);
+    ASSERT_TRUE (showEditor (*plugin, gui, window));
     window.takeInputFocus();
 
     ASSERT_TRUE (window.click (titleX, titleY)) << "no XTEST on the server";
@@ -288,9 +296,7 @@ TEST (EditorGuest, TooltipsShowWhileThePointerRestsOnAControl)
     ASSERT_NE (plugin, nullptr);
     const EmbeddedGui gui (*plugin);
     ASSERT_TRUE (window.movePointer (1000, 800)) << "no XTEST on the server";
-    ASSERT_TRUE (gui.create() && gui.setParent (window.id()) && gui.show());
-    ASSERT_TRUE (windowMatchesGetSize (*plugin, gui, window));
-    runHostLoop (*plugin, 10);
+    ASSERT_TRUE (showEditor (*plugin, gui, window));
 
     constexpr uint32_t tooltipRgb = 0x10152A; // Theme::panelLight
     const auto before = window.countPixels (tooltipRgb);
@@ -318,9 +324,7 @@ TEST (EditorGuest, TheEditorKeepsTheHostsSizeWhenTheHostRefusesItsOwn)
         ASSERT_NE (plugin, nullptr);
         plugin->host().refuseResizeRequests (refuses);
         const EmbeddedGui gui (*plugin);
-        ASSERT_TRUE (gui.create() && gui.setParent (window.id()) && gui.show());
-        ASSERT_TRUE (windowMatchesGetSize (*plugin, gui, window));
-        runHostLoop (*plugin, 10);
+        ASSERT_TRUE (showEditor (*plugin, gui, window));
 
         // The corner is the editor's bottom-right 18 x 18 pixels.
         ASSERT_TRUE (window.drag (814, 474, 200, 117)) << "no XTEST on the server";

@@ -68,6 +68,21 @@ namespace FormatComparison
         return settings;
     }
 
+    std::vector<claphost::IndexedPreset> factoryPresets()
+    {
+        const auto providers = claphost::PresetIndex::crawl (CorvaneHost::library());
+        std::vector<claphost::IndexedPreset> factory;
+        if (!providers.has_value() || providers->size() != 1u)
+        {
+            ADD_FAILURE() << "the CLAP's preset discovery offers no single provider";
+            return factory;
+        }
+        for (const auto& preset : providers->front().presets)
+            if (preset.locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN)
+                factory.push_back (preset);
+        return factory;
+    }
+
     Channels renderThroughClap (const std::vector<Setting>& settings, const Channels& input)
     {
         const auto channelCount = static_cast<uint32_t> (input.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetIndex.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -35,6 +37,9 @@ namespace FormatComparison
     // Every stage in use. The values are chosen so that each host's normalisation carries them
     // exactly (normalised 0.25, 0.5 and 1): one value arrives as one float in every format.
     const std::vector<Setting>& everyStageInUse();
+
+    // The factory presets the built Corvane.clap's preset discovery offers, in its order.
+    std::vector<claphost::IndexedPreset> factoryPresets();
 
     // Renders through the built Corvane.clap with our CLAP host, mono in and out for one input
     // channel: activated with the defaults, the settings arrive as parameter events at the start

@@ -10,7 +10,6 @@
 #include "StateDocument.h"
 
 #include "PluginParams.h"
-#include "PresetIndex.h"
 #include "StateStreams.h"
 
 #include <gtest/gtest.h>
@@ -260,12 +259,8 @@ TEST (Vst3, OffersTheFactoryPresetsAsPrograms)
 {
     const auto vst3 = createVst3();
     ASSERT_NE (vst3, nullptr);
-    const auto providers = claphost::PresetIndex::crawl (CorvaneHost::library());
-    ASSERT_TRUE (providers.has_value() && providers->size() == 1u);
-    std::vector<claphost::IndexedPreset> factory;
-    for (const auto& preset : providers->front().presets)
-        if (preset.locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN)
-            factory.push_back (preset);
+    const auto factory = FormatComparison::factoryPresets();
+    ASSERT_FALSE (factory.empty());
 
     ASSERT_EQ (vst3->getNumPrograms(), static_cast<int> (factory.size()));
     for (int index = 0; index < vst3->getNumPrograms(); ++index)

@@ -5,7 +5,6 @@
 #include "HostedLv2Instance.h"
 
 #include "CorvaneHost.h"
-#include "PresetIndex.h"
 #include "FormatComparison.h"
 #include "ParameterIds.h"
 #include "ProcessorDocument.h"
@@ -221,12 +220,8 @@ TEST (Lv2State, SurvivesLilvsOwnStateTurtle)
 // document the CLAP's preset load of the same preset leaves.
 TEST (Lv2State, TheFactoryPresetsAreTheBundlesPresetsAndLoadAsInTheClap)
 {
-    const auto providers = claphost::PresetIndex::crawl (CorvaneHost::library());
-    ASSERT_TRUE (providers.has_value() && providers->size() == 1u);
-    std::vector<claphost::IndexedPreset> factory;
-    for (const auto& preset : providers->front().presets)
-        if (preset.locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN)
-            factory.push_back (preset);
+    const auto factory = FormatComparison::factoryPresets();
+    ASSERT_FALSE (factory.empty());
     const auto clap = CorvaneHost::create();
     ASSERT_NE (clap, nullptr);
     const auto* presetLoad = clap->extension<clap_plugin_preset_load_t> (CLAP_EXT_PRESET_LOAD);
