@@ -115,12 +115,19 @@ namespace
     }
 } // namespace
 
+// Every test has the host's window, on a screen larger than the largest editor.
+class EditorGuest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (window.isOpen()) << "no X display"; }
+
+    X11ParentWindow window{parentWidth, parentHeight, hostWindowRgb};
+};
+
 // set_scale at any point of the editor's life: before or after it is embedded, while it shows,
 // and for the next editor of the same instance.
-TEST (EditorGuest, TheWindowHasTheSizeGetSizeTellsAtEveryScaleWhenever)
+TEST_F (EditorGuest, TheWindowHasTheSizeGetSizeTellsAtEveryScaleWhenever)
 {
-    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
-    ASSERT_TRUE (window.isOpen()) << "no X display";
 
     enum class When
     {
@@ -186,10 +193,8 @@ TEST (EditorGuest, TheWindowHasTheSizeGetSizeTellsAtEveryScaleWhenever)
 
 // The mouse lands where the editor draws: a drag on the filter knob where the scaled editor
 // shows it turns the filter.
-TEST (EditorGuest, InputLandsWhereTheScaledEditorDrawsIt)
+TEST_F (EditorGuest, InputLandsWhereTheScaledEditorDrawsIt)
 {
-    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
-    ASSERT_TRUE (window.isOpen()) << "no X display";
 
     for (const auto scale : {1.0, 2.0})
     {
@@ -211,11 +216,9 @@ TEST (EditorGuest, InputLandsWhereTheScaledEditorDrawsIt)
 }
 
 // The host's shortcuts (the space bar that starts it) keep working whatever the user clicks in
-// the editor: no control needs the keyboard, so none takes it.
-TEST (EditorGuest, ClicksLeaveTheKeyboardWithTheHost)
+// the editor: no knob, box or menu needs the keyboard, so none takes it.
+TEST_F (EditorGuest, ClicksLeaveTheKeyboardWithTheHost)
 {
-    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
-    ASSERT_TRUE (window.isOpen()) << "no X display";
     auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
     const EmbeddedGui gui (*plugin);
@@ -248,13 +251,11 @@ TEST (EditorGuest, ClicksLeaveTheKeyboardWithTheHost)
 
 // A prompt that asks for a name takes the keyboard while it shows, for the user to type in it,
 // and gives it back to the host's window once it closes.
-TEST (EditorGuest, APromptForANameHasTheKeyboardOnlyWhileItShows)
+TEST_F (EditorGuest, APromptForANameHasTheKeyboardOnlyWhileItShows)
 {
     const auto dataHome = std::filesystem::temp_directory_path() / ("corvane-guest-" + std::to_string (getpid()));
     std::filesystem::remove_all (dataHome);
     ASSERT_EQ (setenv ("XDG_DATA_HOME", dataHome.c_str(), 1), 0);
-    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
-    ASSERT_TRUE (window.isOpen()) << "no X display";
     auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
     const EmbeddedGui gui (*plugin);
@@ -288,10 +289,8 @@ TEST (EditorGuest, APromptForANameHasTheKeyboardOnlyWhileItShows)
 
 // A control's tooltip shows once the pointer has rested on it (the tooltip's box is filled with
 // the panel's light colour), and the editor stops following the pointer once it has left.
-TEST (EditorGuest, TooltipsShowWhileThePointerRestsOnAControl)
+TEST_F (EditorGuest, TooltipsShowWhileThePointerRestsOnAControl)
 {
-    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
-    ASSERT_TRUE (window.isOpen()) << "no X display";
     auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
     const EmbeddedGui gui (*plugin);
@@ -312,10 +311,8 @@ TEST (EditorGuest, TooltipsShowWhileThePointerRestsOnAControl)
 
 // Dragging the editor's resize corner asks the host to follow; when the host can't, the editor
 // goes back to the host's size rather than hang over the edge of the host's window.
-TEST (EditorGuest, TheEditorKeepsTheHostsSizeWhenTheHostRefusesItsOwn)
+TEST_F (EditorGuest, TheEditorKeepsTheHostsSizeWhenTheHostRefusesItsOwn)
 {
-    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
-    ASSERT_TRUE (window.isOpen()) << "no X display";
 
     for (const auto refuses : {true, false})
     {
@@ -345,10 +342,8 @@ TEST (EditorGuest, TheEditorKeepsTheHostsSizeWhenTheHostRefusesItsOwn)
 
 // A host may work out the height for a width itself and round it its own way: any size within
 // the limits whose height is within a pixel of the 820 : 480 ratio is taken as it is.
-TEST (EditorGuest, SetSizeTakesHostRoundedSizesExactly)
+TEST_F (EditorGuest, SetSizeTakesHostRoundedSizesExactly)
 {
-    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
-    ASSERT_TRUE (window.isOpen()) << "no X display";
     auto plugin = CorvaneHost::create();
     ASSERT_NE (plugin, nullptr);
     const EmbeddedGui gui (*plugin);
