@@ -43,7 +43,7 @@ namespace lv2_adapter
             inputSources[in] = inputs[in] + first;
             const auto sharedWithAnotherOutput =
                 std::any_of (outputs.begin(), outputs.end(),
-                             [&] (const float* out) { return out == inputs[in] && out != outputs[in]; });
+                             [&] (const float* out) { return out == inputs[in] && (in >= outputs.size() || out != outputs[in]); });
             if (sharedWithAnotherOutput)
             {
                 spare.copyFrom (static_cast<int> (in), 0, inputSources[in], frames);

@@ -4,9 +4,21 @@
 #include <lv2/time/time.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace lv2_adapter
 {
+    namespace
+    {
+        // Positions arrive as doubles; beyond 2^53 they hold no whole numbers to count with, and
+        // beyond int64's range converting them is undefined.
+        bool isCount (double value) noexcept { return std::abs (value) < 9007199254740992.0; }
+
+        // A meter's numerator or denominator as JUCE takes it: a whole number a processor may
+        // divide by.
+        bool isMeterPart (double value) noexcept { return value >= 1.0 && value <= 1024.0; }
+    } // namespace
+
     TransportPlayHead::TransportPlayHead (const HostFeatures& features)
     {
         urids = {features.urid (LV2_ATOM__Sequence),
@@ -56,7 +68,13 @@ namespace lv2_adapter
         if (!canRead || events == nullptr || events->atom.type != urids.atomSequence ||
             events->atom.size < sizeof (LV2_Atom_Sequence_Body))
             return;
-        LV2_ATOM_SEQUENCE_FOREACH (events, event)
+        // The sequence's own size bounds every event in it: an event claiming more than is
+        // left is not read, nor anything after it.
+        const auto* const end = reinterpret_cast<const uint8_t*> (&events->body) + events->atom.size;
+        for (const auto* event = lv2_atom_sequence_begin (&events->body);
+             reinterpret_cast<const uint8_t*> (event) + sizeof (LV2_Atom_Event) <= end &&
+             event->body.size <= static_cast<size_t> (end - reinterpret_cast<const uint8_t*> (event + 1));
+             event = lv2_atom_sequence_next (event))
         {
             const auto& body = event->body;
             if ((body.type == urids.atomObject || body.type == urids.atomBlank) &&
@@ -86,16 +104,17 @@ namespace lv2_adapter
             speed = value;
             position.setIsPlaying (value != 0.0);
         }
-        if (number (frame, value))
+        if (number (frame, value) && isCount (value))
             position.setTimeInSamples (static_cast<int64_t> (value));
 
         double perBar = 0.0, unit = 0.0;
-        const auto hasMeter = number (beatsPerBar, perBar) && number (beatUnit, unit) && perBar > 0.0 && unit > 0.0;
+        const auto hasMeter =
+            number (beatsPerBar, perBar) && number (beatUnit, unit) && isMeterPart (perBar) && isMeterPart (unit);
         if (hasMeter)
             position.setTimeSignature (TimeSignature{juce::roundToInt (perBar), juce::roundToInt (unit)});
 
         double barNumber = 0.0, beatInBar = 0.0;
-        if (hasMeter && number (bar, barNumber) && number (barBeat, beatInBar))
+        if (hasMeter && number (bar, barNumber) && number (barBeat, beatInBar) && isCount (barNumber))
         {
             // JUCE counts in quarter notes, LV2 in beats of the meter's unit.
             const auto quartersPerBeat = 4.0 / unit;
@@ -110,7 +129,7 @@ namespace lv2_adapter
         if (!heard || speed == 0.0)
             return;
         const auto moved = static_cast<double> (frames) * speed;
-        if (const auto samples = position.getTimeInSamples())
+        if (const auto samples = position.getTimeInSamples(); samples && isCount (static_cast<double> (*samples) + moved))
             position.setTimeInSamples (*samples + static_cast<int64_t> (moved));
         const auto ppq = position.getPpqPosition();
         const auto bpm = position.getBpm();
