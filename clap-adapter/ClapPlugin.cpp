@@ -254,10 +254,20 @@ namespace clap_adapter
         const auto* catalog = presetCatalog();
         std::string error = "no such preset";
         std::optional<std::vector<uint8_t>> document;
-        if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN && loadKey != nullptr)
-            document = catalog->factoryState (loadKey, error);
-        else if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_FILE && location != nullptr)
-            document = catalog->fileState (location, error);
+        // A factory preset's state is made by a processor of its own, which may throw; nothing
+        // may cross into the host's C code.
+        try
+        {
+            if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN && loadKey != nullptr)
+                document = catalog->factoryState (loadKey, error);
+            else if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_FILE && location != nullptr)
+                document = catalog->fileState (location, error);
+        }
+        catch (...)
+        {
+            error = "the preset could not be read";
+            document.reset();
+        }
 
         if (document.has_value() &&
             !takeDocument ([this, &document]

@@ -30,7 +30,15 @@ namespace clap_adapter
 
     bool CLAP_ABI PresetProvider::init (const clap_preset_discovery_provider_t* provider)
     {
-        return provider != nullptr && from (provider).declareLocations();
+        // Exceptions must not cross into the host's C code.
+        try
+        {
+            return provider != nullptr && from (provider).declareLocations();
+        }
+        catch (...)
+        {
+            return false;
+        }
     }
 
     void CLAP_ABI PresetProvider::destroy (const clap_preset_discovery_provider_t* provider)

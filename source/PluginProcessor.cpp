@@ -5,6 +5,7 @@
 #include "PluginEditor.h"
 #include "presets/FactoryBank.h"
 #include "state/StateDocumentReader.h"
+#include "state/StateDocumentType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,6 @@ namespace
     // 2 pi x 300 Hz as a single-precision constant.
     constexpr float twoPiSendHighPassHz = 1884.9557f;
 
-    const juce::Identifier stateType{"CorvaneState"};
     const juce::Identifier stateVersionProperty{"stateVersion"};
     constexpr int stateVersion = 1;
 
@@ -60,7 +60,7 @@ CorvaneProcessor::CorvaneProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, stateType, createParameterLayout())
+      parameters (*this, nullptr, stateDocumentType, createParameterLayout())
 {
     delayTimeParam = parameters.getRawParameterValue ("delayTime");
 }

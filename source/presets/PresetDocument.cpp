@@ -2,11 +2,14 @@
 
 #include "state/HardenedXmlReader.h"
 #include "state/StateDocumentReader.h"
+#include "state/StateDocumentType.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
     const juce::Identifier presetType{"CorvanePreset"};
-    const juce::Identifier stateType{"CorvaneState"};
     constexpr int presetVersion = 1;
 } // namespace
 
@@ -16,10 +19,10 @@ std::optional<PresetDocument> PresetDocument::read (const char* text, size_t len
     if (root == nullptr || root->getTagName() != presetType.toString())
         return std::nullopt;
 
-    const auto* stateElement = root->getChildByName (stateType);
+    const auto* stateElement = root->getChildByName (stateDocumentType);
     if (stateElement == nullptr)
         return std::nullopt;
-    auto state = StateDocumentReader (stateType).readElement (*stateElement);
+    auto state = StateDocumentReader (stateDocumentType).readElement (*stateElement);
     if (!state.isValid())
         return std::nullopt;
 
@@ -36,9 +39,14 @@ std::optional<PresetDocument> PresetDocument::read (const char* text, size_t len
 
 std::optional<PresetDocument> PresetDocument::readFile (const juce::File& file)
 {
+    // Only a regular file: opening a FIFO named like a preset would wait for a writer for ever
+    // (the menu lists it, a host's indexer may hand it over).
+    std::error_code error;
+    if (!std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
+        return std::nullopt;
     // One byte more than any document may hold is enough to see that it is too long.
     juce::FileInputStream in (file);
-    if (!in.openedOk() || file.isDirectory())
+    if (!in.openedOk())
         return std::nullopt;
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (HardenedXmlReader::mostTextBytes + 1));

@@ -23,10 +23,9 @@ namespace UserPresets
 
     std::vector<juce::File> files()
     {
-        auto found =
-            folder().findChildFiles (juce::File::findFiles, false, juce::String ("*.") + PresetDocument::fileExtension);
-        // Hidden files are temporaries (and editors' backups), never presets.
-        found.removeIf ([] (const juce::File& file) { return file.getFileName().startsWithChar ('.'); });
+        // Hidden files (an editor's backup copy, say) are never presets.
+        const auto found = folder().findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
+                                                    juce::String ("*.") + PresetDocument::fileExtension);
         std::vector<juce::File> sorted (found.begin(), found.end());
         std::sort (sorted.begin(), sorted.end(),
                    [] (const juce::File& a, const juce::File& b)

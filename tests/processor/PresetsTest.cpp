@@ -10,10 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <set>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -235,6 +241,17 @@ TEST (PresetDocument, ReadsFilesAndNamesANamelessPresetAfterItsFile)
     EXPECT_FALSE (PresetDocument::readFile (file.getParentDirectory()).has_value()) << "a folder";
     EXPECT_FALSE (PresetDocument::readFile (file.getSiblingFile ("missing.corvanepreset")).has_value());
     file.deleteFile();
+
+    // A FIFO named like a preset is none: opening it would wait for a writer for ever.
+    const auto fifo = file.getSiblingFile ("Pipe.corvanepreset");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    auto reading = std::async (std::launch::async, [&fifo] { return PresetDocument::readFile (fifo).has_value(); });
+    const auto answered = reading.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+    if (!answered)
+        close (open (fifo.getFullPathName().toRawUTF8(), O_WRONLY)); // lets the waiting reader go
+    EXPECT_TRUE (answered) << "reading a FIFO waited for a writer";
+    EXPECT_FALSE (reading.get());
+    fifo.deleteFile();
 }
 
 TEST (UserPresets, LiveInXdgDataHomeOrTheDefaultBesideTheHomeFolder)
