@@ -231,10 +231,10 @@ namespace
         // The state's root wrapped in a preset's, whatever comes before it left in front.
         for (auto [name, text] : xmlConstructs())
         {
-            const auto root = text.find ("<CorvaneState");
-            if (root == std::string::npos)
+            const auto stateStart = text.find ("<CorvaneState");
+            if (stateStart == std::string::npos)
                 continue;
-            text.insert (root, R"(<CorvanePreset presetVersion="1" name="x" tags="a,b">)");
+            text.insert (stateStart, R"(<CorvanePreset presetVersion="1" name="x" tags="a,b">)");
             text += "</CorvanePreset>";
             folder.write (name, Bytes (text.begin(), text.end()));
         }
