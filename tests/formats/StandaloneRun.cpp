@@ -10,7 +10,9 @@ namespace
 {
     // Far above what the program needs here (well under a second), far below ctest's timeout.
     constexpr auto startTimeout = std::chrono::seconds (20);
-    constexpr auto quitTimeout = std::chrono::seconds (10);
+    // JACK's client close waits up to 5 s at a time for a server that fell behind (its dummy
+    // driver on a loaded machine): generous, as for starting.
+    constexpr auto quitTimeout = std::chrono::seconds (30);
     constexpr auto pollInterval = std::chrono::milliseconds (50);
 } // namespace
 

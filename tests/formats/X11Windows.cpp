@@ -13,11 +13,8 @@ namespace
         XFree (property.value);
         return name;
     }
-} // namespace
 
-namespace X11Windows
-{
-    std::optional<Window> findViewable (Display* display, const std::string& name)
+    std::optional<Window> findViewableWhileErrorsPass (Display* display, const std::string& name)
     {
         Window root = 0, parent = 0;
         Window* children = nullptr;
@@ -35,6 +32,20 @@ namespace X11Windows
         }
         if (children != nullptr)
             XFree (children);
+        return found;
+    }
+} // namespace
+
+namespace X11Windows
+{
+    std::optional<Window> findViewable (Display* display, const std::string& name)
+    {
+        // A window may go between the listing and the question about it (a program makes and
+        // drops windows as it starts): Xlib's default handler would end the test for that.
+        const auto previousHandler = XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+        const auto found = findViewableWhileErrorsPass (display, name);
+        XSync (display, False);
+        XSetErrorHandler (previousHandler);
         return found;
     }
 
