@@ -1,6 +1,6 @@
 #pragma once
 
-namespace clap_adapter
+namespace format_core
 {
     // Optional, for a processor: setStateInformation returns nothing, so a processor that
     // refuses documents it can't read implements this, and the adapter loads through it
@@ -15,4 +15,4 @@ namespace clap_adapter
         // a refused document changes nothing. [main thread]
         virtual bool setStateInformationChecked (const void* data, int sizeInBytes) = 0;
     };
-} // namespace clap_adapter
+} // namespace format_core

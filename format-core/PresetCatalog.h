@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace clap_adapter
+namespace format_core
 {
     // Optional, for a plug-in: the presets hosts may browse and load. Hosts index presets in
     // the background, without an instance (often in a process of their own), so a catalog
@@ -47,4 +47,4 @@ namespace clap_adapter
     // Written by each plug-in built on the adapter beside createPluginFilter(): its catalog,
     // alive for as long as the library is loaded, or null when it has no presets.
     const PresetCatalog* presetCatalog();
-} // namespace clap_adapter
+} // namespace format_core

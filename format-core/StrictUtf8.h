@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace clap_adapter
+namespace format_core
 {
     // Whether bytes are UTF-8 by the letter of RFC 3629: no overlong forms, no
     // surrogates, nothing above U+10FFFF. JUCE's own check lets some of these through,
@@ -49,4 +49,4 @@ namespace clap_adapter
         }
         return true;
     }
-} // namespace clap_adapter
+} // namespace format_core

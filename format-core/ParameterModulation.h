@@ -1,6 +1,6 @@
 #pragma once
 
-namespace clap_adapter
+namespace format_core
 {
     // Optional, for a processor whose parameters a host may modulate: a host's modulator (an LFO,
     // an envelope) moves what the processor's engine reads of a parameter by an offset, while the
@@ -27,4 +27,4 @@ namespace clap_adapter
         // allocate nothing and wait for nothing.
         virtual void setModulationOffset (int parameterIndex, double normalisedOffset) noexcept = 0;
     };
-} // namespace clap_adapter
+} // namespace format_core
