@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 // A load the user makes inside the plug-in (its editor's preset menu, a paste) reaches the host as
 // the host's own loads do: one rescan of the values, and which preset it was where there is one,
@@ -40,19 +39,17 @@ TEST (PluginLoad, ReachesTheHostAsOneRescanAndThePresetItWas)
     struct Case
     {
         const char* what;
-        format_core::PresetIdentity preset;
+        Kind kind;
+        const char* key;
         bool succeeds;
-        std::string heard;
+        const char* heard;
     };
-    // A vector: GCC 12 takes the strings of an array of aggregates for uninitialised.
-    const std::vector<Case> cases = {
-        {"a factory preset", {Kind::factory, "bright"}, true, "rescan values; loaded 1 '' 'bright'; "},
-        {"a preset file",
-         {Kind::file, "/presets/Warm.corvanepreset"},
-         true,
+    const Case cases[] = {
+        {"a factory preset", Kind::factory, "bright", true, "rescan values; loaded 1 '' 'bright'; "},
+        {"a preset file", Kind::file, "/presets/Warm.corvanepreset", true,
          "rescan values; loaded 0 '/presets/Warm.corvanepreset' null; "},
-        {"a paste, which names no preset", {}, true, "rescan values; "},
-        {"a load that fails", {Kind::factory, "bright"}, false, ""},
+        {"a paste, which names no preset", Kind::none, "", true, "rescan values; "},
+        {"a load that fails", Kind::factory, "bright", false, ""},
     };
     for (const auto& row : cases)
     {
@@ -61,7 +58,8 @@ TEST (PluginLoad, ReachesTheHostAsOneRescanAndThePresetItWas)
         ASSERT_NE (plugin, nullptr);
         ASSERT_NE (TestProcessor::lastCreated, nullptr);
 
-        EXPECT_EQ (TestProcessor::lastCreated->loadAsItsEditorWould (row.preset, 0.8f, row.succeeds), row.succeeds);
+        EXPECT_EQ (TestProcessor::lastCreated->loadAsItsEditorWould ({row.kind, row.key}, 0.8f, row.succeeds),
+                   row.succeeds);
         EXPECT_EQ (hostHeard (*plugin), row.heard);
         EXPECT_FLOAT_EQ (TestProcessor::lastCreated->gain().get(), row.succeeds ? 0.8f : 0.5f);
     }
