@@ -7,7 +7,7 @@
 #include "ParameterEventBridge.h"
 #include "PluginGui.h"
 #include "ProcessorState.h"
-#include "TransportPlayHead.h"
+#include "ClapTransportPlayHead.h"
 #include <ChangeOriginMarks.h>
 #include <ClapMissingDeclarations.h>
 #include <HostAudioBinding.h>
@@ -87,7 +87,7 @@ namespace clap_adapter
         std::optional<juce_embedding::JuceRuntimeUse> runtimeUse;
         clap_plugin_t plugin;
         // Outlive the processor, which keeps pointers to them.
-        TransportPlayHead playHead;
+        ClapTransportPlayHead playHead;
         juce::MidiBuffer midi;
 
         // The processor and what serves it, from init on.

@@ -8,7 +8,7 @@ namespace clap_adapter
     // The host's transport, as JUCE's play head. A field the host doesn't mark as
     // present, or sends as a value the engine can't use, stays unset.
     // Updated and read on the audio thread only.
-    class TransportPlayHead : public juce::AudioPlayHead
+    class ClapTransportPlayHead : public juce::AudioPlayHead
     {
     public:
         void update (const clap_event_transport_t* transport);

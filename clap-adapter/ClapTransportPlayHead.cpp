@@ -1,4 +1,4 @@
-#include "TransportPlayHead.h"
+#include "ClapTransportPlayHead.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ namespace clap_adapter
         bool has (uint32_t flags, uint32_t flag) { return (flags & flag) != 0; }
     } // namespace
 
-    void TransportPlayHead::update (const clap_event_transport_t* transport)
+    void ClapTransportPlayHead::update (const clap_event_transport_t* transport)
     {
         if (transport == nullptr)
         {
