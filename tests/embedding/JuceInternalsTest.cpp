@@ -114,8 +114,9 @@ TEST (JuceInternals, JucesLoopIsDrivenThroughItsRegisteredFds)
     EXPECT_THROW (juce::dispatchNextMessageOnSystemQueue (true), Thrown);
 }
 
-// Its listener tells when the fds change, which is when the adapters register them again.
-TEST (JuceInternals, TheEventLoopListenerHearsOfNewFds)
+// Its listener tells when the fds change, which is when the adapters register them again, and a
+// readable fd's callback is run on request, as the adapters do when the host's watch fires.
+TEST (JuceInternals, TheEventLoopListenerHearsOfNewFdsAndTheirCallbacksRunOnRequest)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     struct Listener : juce::LinuxEventLoopInternal::Listener
@@ -127,8 +128,11 @@ TEST (JuceInternals, TheEventLoopListenerHearsOfNewFds)
 
     int pipeEnds[2] = {};
     ASSERT_EQ (pipe (pipeEnds), 0);
-    juce::LinuxEventLoop::registerFdCallback (pipeEnds[0], [] (int) {});
+    int calledFor = -1;
+    juce::LinuxEventLoop::registerFdCallback (pipeEnds[0], [&calledFor] (int fd) { calledFor = fd; });
     EXPECT_EQ (listener.changes, 1);
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (pipeEnds[0]);
+    EXPECT_EQ (calledFor, pipeEnds[0]);
     juce::LinuxEventLoop::unregisterFdCallback (pipeEnds[0]);
     EXPECT_EQ (listener.changes, 2);
     juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener (listener);
