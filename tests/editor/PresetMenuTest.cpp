@@ -323,3 +323,38 @@ TEST_F (PresetMenuTest, TheTitleAndARightClickOnTheBackgroundAskForTheMenu)
     EXPECT_EQ (asked[1], title.getScreenBounds()) << "beside the title";
     EXPECT_EQ (panel.getComponentAt (juce::Point<int> (100, 30)), &title);
 }
+
+// Every load the menu makes goes through the route a plug-in format's adapter gives the
+// processor, naming the preset the host's browser knows it by, so the host hears of it as of its
+// own loads rather than as edits.
+TEST_F (PresetMenuTest, EveryLoadGoesThroughTheAdaptersRouteNamingItsPreset)
+{
+    struct RecordingRoute : format_core::PluginLoadRoute
+    {
+        std::vector<std::string> loads;
+        bool loadFromPlugin (const format_core::PresetIdentity& preset, const std::function<bool()>& load) override
+        {
+            const char* kinds[] = {"none", "factory", "file"};
+            loads.push_back (std::string (kinds[static_cast<int> (preset.kind)]) + " " + preset.key);
+            return load();
+        }
+    } route;
+    processor.setPluginLoadRoute (&route);
+
+    setValues ({{"delay", 0.5f}});
+    UserPresets::save (PresetDocument{"Half", {}, {}, {}, processor.stateToSave()});
+    menu().choose (idOf ("Half"));
+    menu().build();
+    menu().choose (5 + 1);
+    menu().choose (PresetMenu::copyState);
+    menu().choose (PresetMenu::pasteState);
+    processor.setPluginLoadRoute (nullptr);
+
+    const std::vector<std::string> expected = {
+        "file " + UserPresets::fileFor ("Half").getFullPathName().toStdString(),
+        std::string ("factory ") + FactoryBank::presets()[5].key,
+        "none ",
+    };
+    EXPECT_EQ (route.loads, expected);
+    EXPECT_EQ (processor.getCurrentProgram(), 5) << "the factory preset's load did not run";
+}
