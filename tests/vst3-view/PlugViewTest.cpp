@@ -186,6 +186,11 @@ TEST_F (PlugViewTest, TheWindowHasTheScaledSizeTheViewTells)
         }
         EXPECT_EQ (text (viewSize (*view)), text (row.expected)) << "getSize";
         EXPECT_TRUE (windowHasViewSize (frame, *view, window));
+        // Only JUCE's loop, run from the host's callbacks, paints the editor over the host's white.
+        const auto editorArea = static_cast<long> (row.expected.width) * row.expected.height;
+        const auto whiteWithEditorPainted = static_cast<long> (parentWidth) * parentHeight - editorArea * 9 / 10;
+        EXPECT_TRUE (runUntil (frame, [&] { return window.countPixels (hostWindowRgb) <= whiteWithEditorPainted; }))
+            << "the editor did not paint: " << window.countPixels (hostWindowRgb) << " white pixels";
         view->removed();
     }
 }
