@@ -181,14 +181,14 @@ namespace vst3_adapter
         return plugFrame->resizeView (this, &wanted) == Steinberg::kResultTrue;
     }
 
-    Steinberg::tresult PLUGIN_API PlugView::queryInterface (const Steinberg::TUID iid, void** object)
+    Steinberg::tresult PLUGIN_API PlugView::queryInterface (const Steinberg::TUID wanted, void** object)
     {
         if (object == nullptr)
             return Steinberg::kInvalidArgument;
         using Steinberg::FUnknownPrivate::iidEqual;
-        if (iidEqual (iid, Steinberg::FUnknown::iid) || iidEqual (iid, Steinberg::IPlugView::iid))
+        if (iidEqual (wanted, Steinberg::FUnknown::iid) || iidEqual (wanted, Steinberg::IPlugView::iid))
             *object = static_cast<Steinberg::IPlugView*> (this);
-        else if (iidEqual (iid, Steinberg::IPlugViewContentScaleSupport::iid))
+        else if (iidEqual (wanted, Steinberg::IPlugViewContentScaleSupport::iid))
             *object = static_cast<Steinberg::IPlugViewContentScaleSupport*> (this);
         else
         {

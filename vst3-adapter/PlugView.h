@@ -50,7 +50,7 @@ namespace vst3_adapter
 
         Steinberg::tresult PLUGIN_API setContentScaleFactor (ScaleFactor factor) override;
 
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override;
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID wanted, void** object) override;
         Steinberg::uint32 PLUGIN_API addRef() override;
         Steinberg::uint32 PLUGIN_API release() override;
 

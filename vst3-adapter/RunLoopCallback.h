@@ -24,7 +24,7 @@ namespace vst3_adapter
         void PLUGIN_API onFDIsSet (Steinberg::Linux::FileDescriptor fd) override;
         void PLUGIN_API onTimer() override;
 
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override;
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID wanted, void** object) override;
         Steinberg::uint32 PLUGIN_API addRef() override;
         Steinberg::uint32 PLUGIN_API release() override;
 

@@ -69,6 +69,7 @@ HostedEditController::HostedEditController (Steinberg::Vst::IComponent* componen
 HostedEditController::~HostedEditController()
 {
     setConnected (false);
+    controller->setComponentHandler (nullptr);
     controller->terminate();
     controller->release();
     component->terminate();
@@ -91,6 +92,11 @@ void HostedEditController::setConnected (bool connected) const
         componentPoint->disconnect (controllerPoint);
         controllerPoint->disconnect (componentPoint);
     }
+}
+
+void HostedEditController::setComponentHandler (Steinberg::Vst::IComponentHandler& handler) const
+{
+    controller->setComponentHandler (&handler);
 }
 
 Steinberg::IPlugView* HostedEditController::createEditorView() const

@@ -23,6 +23,8 @@ public:
 
     // The controller's editor view ("editor"), with the caller's reference; null when none.
     Steinberg::IPlugView* createEditorView() const;
+    // The handler the controller reports edits to; it must outlive this.
+    void setComponentHandler (Steinberg::Vst::IComponentHandler& handler) const;
 
 private:
     HostedEditController (Steinberg::Vst::IComponent* componentMade, Steinberg::Vst::IEditController* controllerMade);

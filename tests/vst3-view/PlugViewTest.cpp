@@ -1,3 +1,4 @@
+#include "EditRecorder.h"
 #include "HostedEditController.h"
 #include "PollingPlugFrame.h"
 #include "Vst3Module.h"
@@ -108,6 +109,7 @@ protected:
         ASSERT_NE (module->factory(), nullptr) << "no factory in " << CORVANE_VST3_FILE;
         instance = HostedEditController::create (*module);
         ASSERT_NE (instance, nullptr) << "no instance";
+        instance->setComponentHandler (hostEdits);
     }
 
     View openView (PollingPlugFrame& frame) const
@@ -120,6 +122,8 @@ protected:
 
     static std::unique_ptr<Vst3Module> module;
     X11ParentWindow window{parentWidth, parentHeight, hostWindowRgb};
+    // Before the instance, which reports to it until it goes.
+    EditRecorder hostEdits;
     std::unique_ptr<HostedEditController> instance;
 };
 
@@ -267,7 +271,7 @@ TEST_F (PlugViewTest, TheEditorKeepsTheHostsSizeWhenTheHostRefusesItsOwn)
     }
 }
 
-// The host's shortcuts keep working: a click on a knob leaves the X input focus with the host's
+// The host's shortcuts keep working: turning a knob leaves the X input focus with the host's
 // window, and the view hands every key and the wheel back to the host.
 TEST_F (PlugViewTest, TheHostKeepsTheKeyboard)
 {
@@ -281,9 +285,11 @@ TEST_F (PlugViewTest, TheHostKeepsTheKeyboard)
 
     window.takeInputFocus();
     ASSERT_TRUE (window.hasInputFocus());
-    ASSERT_TRUE (window.click (filterKnobX, filterKnobY)) << "no XTEST on the server";
+    ASSERT_TRUE (window.drag (filterKnobX, filterKnobY, 0, -60)) << "no XTEST on the server";
+    EXPECT_TRUE (runUntil (frame, [&] { return !hostEdits.edits().empty(); }))
+        << "the drag on the filter knob edited nothing";
     runFor (frame, std::chrono::milliseconds (400));
-    EXPECT_TRUE (window.hasInputFocus()) << "the host's window lost the keyboard after a click on the filter knob";
+    EXPECT_TRUE (window.hasInputFocus()) << "the host's window lost the keyboard after a drag on the filter knob";
 
     EXPECT_EQ (view->onFocus (true), Steinberg::kResultTrue);
     EXPECT_EQ (view->onKeyDown (u' ', 0, 0), Steinberg::kResultFalse) << "the space bar taken from the host";

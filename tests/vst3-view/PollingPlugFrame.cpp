@@ -121,15 +121,15 @@ Steinberg::tresult PLUGIN_API PollingPlugFrame::unregisterTimer (Steinberg::Linu
     return Steinberg::kResultTrue;
 }
 
-Steinberg::tresult PLUGIN_API PollingPlugFrame::queryInterface (const Steinberg::TUID iid, void** object)
+Steinberg::tresult PLUGIN_API PollingPlugFrame::queryInterface (const Steinberg::TUID wanted, void** object)
 {
     if (object == nullptr)
         return Steinberg::kInvalidArgument;
     using Steinberg::FUnknownPrivate::iidEqual;
     *object = nullptr;
-    if (iidEqual (iid, Steinberg::FUnknown::iid) || iidEqual (iid, Steinberg::IPlugFrame::iid))
+    if (iidEqual (wanted, Steinberg::FUnknown::iid) || iidEqual (wanted, Steinberg::IPlugFrame::iid))
         *object = static_cast<Steinberg::IPlugFrame*> (this);
-    else if (offersRunLoop && iidEqual (iid, Steinberg::Linux::IRunLoop::iid))
+    else if (offersRunLoop && iidEqual (wanted, Steinberg::Linux::IRunLoop::iid))
         *object = static_cast<Steinberg::Linux::IRunLoop*> (this);
     if (*object == nullptr)
         return Steinberg::kNoInterface;
