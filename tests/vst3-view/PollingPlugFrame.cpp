@@ -35,6 +35,7 @@ void PollingPlugFrame::runOnce (std::chrono::milliseconds longest)
         if ((polled[index].revents & (POLLIN | POLLHUP | POLLERR)) == 0 || !isWatched (watch.handler, watch.fd))
             continue;
         watch.handler->addRef();
+        ++fdCallbacksMade;
         watch.handler->onFDIsSet (watch.fd);
         watch.handler->release();
     }
@@ -48,6 +49,7 @@ void PollingPlugFrame::runOnce (std::chrono::milliseconds longest)
             if (running.handler == timer.handler)
                 running.due = Clock::now() + running.period;
         timer.handler->addRef();
+        ++timerCallbacksMade;
         timer.handler->onTimer();
         timer.handler->release();
     }

@@ -29,6 +29,9 @@ public:
     size_t runningTimers() const { return timers.size(); }
     // References the view holds to this frame beyond the host's own.
     int referencesHeld() const { return references; }
+    // The callbacks made so far, each a wake-up of the host's main thread.
+    long fdCallbacks() const { return fdCallbacksMade; }
+    long timerCallbacks() const { return timerCallbacksMade; }
 
     void refuseResizes (bool refuse) { refusesResizes = refuse; }
     const std::vector<Steinberg::ViewRect>& resizeRequests() const { return requests; }
@@ -67,6 +70,8 @@ private:
     const bool offersRunLoop;
     bool refusesResizes = false;
     int references = 0;
+    long fdCallbacksMade = 0;
+    long timerCallbacksMade = 0;
     std::vector<FdWatch> fdWatches;
     std::vector<Timer> timers;
     std::vector<Steinberg::ViewRect> requests;
