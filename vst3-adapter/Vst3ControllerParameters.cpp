@@ -9,16 +9,16 @@ namespace vst3_adapter
 {
     using namespace Steinberg;
 
-    ControllerParameter::ControllerParameter (const Vst::ParameterInfo& info,
+    ControllerParameter::ControllerParameter (const Vst::ParameterInfo& parameterInfo,
                                               const std::shared_ptr<ProcessorInstance>& held)
-        : Vst::Parameter (info), heldInstance (held)
+        : Vst::Parameter (parameterInfo), heldInstance (held)
     {
     }
 
     //==============================================================================
-    ProcessorParameter::ProcessorParameter (const Vst::ParameterInfo& info,
+    ProcessorParameter::ProcessorParameter (const Vst::ParameterInfo& parameterInfo,
                                             const std::shared_ptr<ProcessorInstance>& held, uint32_t tableIndex)
-        : ControllerParameter (info, held), index (tableIndex)
+        : ControllerParameter (parameterInfo, held), index (tableIndex)
     {
     }
 
