@@ -1,14 +1,13 @@
 // What an idle VST3 editor costs its host (Google Benchmark, under an X server):
 // `vst3_editor_idle_bench`, the VST3's counterpart of `editor_idle_bench`. The built Corvane.vst3
-// in our host (tests/vst3-view), its view attached to a window of ours, and the run loop the
+// in our raw host (tests/formats/vst3), its view attached to a window of ours, and the run loop the
 // view's frame lends run as desktop hosts run their main loop: poll() on the registered fds
 // until the next registered timer is due. Nothing moves in the editor. Reported per second of
 // wall time: the run loop's fd and timer callbacks (each one a wake-up of the host's main thread)
 // and the CPU time of the whole process (host and plug-in, every thread).
 
-#include "HostedEditController.h"
 #include "PollingPlugFrame.h"
-#include "Vst3Module.h"
+#include "RawVst3Host.h"
 #include "X11ParentWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -20,9 +19,6 @@
 namespace
 {
     using Clock = std::chrono::steady_clock;
-
-    // Loaded by main() for the whole run, as a host keeps a module loaded.
-    Vst3Module* module = nullptr;
 
     double processCpuSeconds()
     {
@@ -43,14 +39,14 @@ namespace
     {
         constexpr std::chrono::duration<double> timePerIteration (2.0);
         const claphost::X11ParentWindow window (820, 480, 0xFFFFFF);
-        const auto instance = HostedEditController::create (*module);
+        const auto instance = RawVst3Host::load();
         if (!window.isOpen() || instance == nullptr)
         {
             state.SkipWithError ("no X display, or no instance");
             return;
         }
         PollingPlugFrame frame;
-        auto* view = instance->createEditorView();
+        auto* view = instance->controller().createView (Steinberg::Vst::ViewType::kEditor);
         if (view == nullptr)
         {
             state.SkipWithError ("no editor view");
@@ -90,11 +86,6 @@ BENCHMARK (idleVst3Host)->Name ("idleVst3Host/editorShown")->Iterations (3)->Uni
 
 int main (int argc, char** argv)
 {
-    Vst3Module corvane (CORVANE_VST3_FILE);
-    if (corvane.factory() == nullptr)
-        return 1;
-    module = &corvane;
-
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;

@@ -1,7 +1,6 @@
 #include "EditRecorder.h"
-#include "HostedEditController.h"
 #include "PollingPlugFrame.h"
-#include "Vst3Module.h"
+#include "RawVst3Host.h"
 
 #include "X11ParentWindow.h"
 
@@ -95,39 +94,41 @@ namespace
     void* parentHandle (const X11ParentWindow& window) { return reinterpret_cast<void*> (window.id()); }
 } // namespace
 
-// One Corvane.vst3 for the whole program, as a host keeps a module loaded; each test makes its
-// own instances in the host's window.
+// A host's instance in the host's window for each test; the controller reports edits to the
+// host's handler. One more instance keeps the module loaded for the whole program, as a host
+// keeps it.
 class PlugViewTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { module = std::make_unique<Vst3Module> (CORVANE_VST3_FILE); }
-    static void TearDownTestSuite() { module.reset(); }
+    static void SetUpTestSuite() { keepsModuleLoaded = RawVst3Host::load(); }
+    static void TearDownTestSuite() { keepsModuleLoaded.reset(); }
 
     void SetUp() override
     {
         ASSERT_TRUE (window.isOpen()) << "no X display";
-        ASSERT_NE (module->factory(), nullptr) << "no factory in " << CORVANE_VST3_FILE;
-        instance = HostedEditController::create (*module);
+        instance = RawVst3Host::load();
         ASSERT_NE (instance, nullptr) << "no instance";
-        instance->setComponentHandler (hostEdits);
+        instance->controller().setComponentHandler (&hostEdits);
     }
 
-    View openView (PollingPlugFrame& frame) const
+    View openView (RawVst3Host& host, PollingPlugFrame& frame) const
     {
-        View view (instance->createEditorView());
+        View view (host.controller().createView (Steinberg::Vst::ViewType::kEditor));
         if (view != nullptr)
             view->setFrame (&frame);
         return view;
     }
 
-    static std::unique_ptr<Vst3Module> module;
+    View openView (PollingPlugFrame& frame) const { return openView (*instance, frame); }
+
+    static std::unique_ptr<RawVst3Host> keepsModuleLoaded;
     X11ParentWindow window{parentWidth, parentHeight, hostWindowRgb};
     // Before the instance, which reports to it until it goes.
     EditRecorder hostEdits;
-    std::unique_ptr<HostedEditController> instance;
+    std::unique_ptr<RawVst3Host> instance;
 };
 
-std::unique_ptr<Vst3Module> PlugViewTest::module;
+std::unique_ptr<RawVst3Host> PlugViewTest::keepsModuleLoaded;
 
 TEST_F (PlugViewTest, TheViewEmbedsOnlyInAnX11Window)
 {
@@ -353,15 +354,14 @@ TEST_F (PlugViewTest, TheRunLoopIsLeftAsItWasWhenTheViewGoes)
 // loop, and hands them to the other when it goes, so every fd is watched once, and always.
 TEST_F (PlugViewTest, RegistrationsPassToTheViewThatStays)
 {
-    const auto second = HostedEditController::create (*module);
+    const auto second = RawVst3Host::load();
     ASSERT_NE (second, nullptr);
     X11ParentWindow secondWindow{parentWidth, parentHeight, hostWindowRgb};
     PollingPlugFrame firstFrame, secondFrame;
     View first = openView (firstFrame);
-    View other (second->createEditorView());
+    View other = openView (*second, secondFrame);
     ASSERT_NE (first, nullptr);
     ASSERT_NE (other, nullptr);
-    other->setFrame (&secondFrame);
 
     ASSERT_EQ (first->attached (parentHandle (window), Steinberg::kPlatformTypeX11EmbedWindowID),
                Steinberg::kResultTrue);
