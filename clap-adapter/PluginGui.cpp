@@ -42,13 +42,7 @@ namespace clap_adapter
         frame.destroy();
     }
 
-    bool PluginGui::setScale (double newScale)
-    {
-        if (!std::isfinite (newScale) || newScale <= 0.0)
-            return false;
-        frame.setScale (newScale);
-        return true;
-    }
+    bool PluginGui::setScale (double newScale) { return frame.setScale (newScale); }
 
     bool PluginGui::getSize (uint32_t& width, uint32_t& height) const
     {

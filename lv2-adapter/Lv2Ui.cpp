@@ -86,7 +86,7 @@ namespace lv2_adapter
     {
         const HostFeatures host (features);
         double scale = 1.0;
-        if (host.floatOption (LV2_UI__scaleFactor, scale) && scale > 0.0)
+        if (host.floatOption (LV2_UI__scaleFactor, scale))
             frame.setScale (scale);
         if (!frame.create())
             return false;

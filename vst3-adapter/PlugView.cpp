@@ -3,7 +3,7 @@
 #include <HostLoopRegistrations.h>
 #include <JuceX11.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace vst3_adapter
@@ -162,10 +162,9 @@ namespace vst3_adapter
 
     Steinberg::tresult PLUGIN_API PlugView::setContentScaleFactor (ScaleFactor factor)
     {
-        if (!std::isfinite (factor) || factor <= 0.0f)
-            return Steinberg::kInvalidArgument;
         const auto before = frame.physicalSize();
-        frame.setScale (factor);
+        if (!frame.setScale (factor))
+            return Steinberg::kInvalidArgument;
         // The window's logical size stays; its physical one is the host's to follow.
         auto scaled = rectangleOf (frame.physicalSize());
         if (runLoop != nullptr && plugFrame != nullptr && frame.physicalSize() != before)

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -197,6 +198,24 @@ TEST_F (PlugViewTest, TheWindowHasTheScaledSizeTheViewTells)
         EXPECT_TRUE (runUntil (frame, [&] { return window.countPixels (hostWindowRgb) <= whiteWithEditorPainted; }))
             << "the editor did not paint: " << window.countPixels (hostWindowRgb) << " white pixels";
         view->removed();
+    }
+}
+
+// A scale that is no scale is refused and changes nothing.
+TEST_F (PlugViewTest, AScaleThatIsNoScaleIsRefused)
+{
+    PollingPlugFrame frame;
+    const auto view = openView (frame);
+    ASSERT_NE (view, nullptr) << "no editor view";
+    const Steinberg::FUnknownPtr<Steinberg::IPlugViewContentScaleSupport> scaling (view.get());
+    ASSERT_NE (scaling, nullptr) << "no content scale support";
+
+    for (const auto scale :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE ("scale " + std::to_string (scale));
+        EXPECT_EQ (scaling->setContentScaleFactor (scale), Steinberg::kInvalidArgument);
+        EXPECT_EQ (text (viewSize (*view)), text (Size{820, 480})) << "getSize";
     }
 }
 
