@@ -1,5 +1,6 @@
 #include "PlugView.h"
 
+#include <HostCallBoundary.h>
 #include <HostLoopRegistrations.h>
 #include <JuceX11.h>
 
@@ -59,42 +60,51 @@ namespace vst3_adapter
 
     Steinberg::tresult PLUGIN_API PlugView::attached (void* parent, Steinberg::FIDString type)
     {
-        if (parent == nullptr || isPlatformTypeSupported (type) != Steinberg::kResultTrue)
-            return Steinberg::kInvalidArgument;
-        if (runLoop != nullptr || plugFrame == nullptr)
-            return Steinberg::kResultFalse;
+        return format_core::guardHostCall (
+            Steinberg::tresult{Steinberg::kResultFalse},
+            [&]() -> Steinberg::tresult
+            {
+                if (parent == nullptr || isPlatformTypeSupported (type) != Steinberg::kResultTrue)
+                    return Steinberg::kInvalidArgument;
+                if (runLoop != nullptr || plugFrame == nullptr)
+                    return Steinberg::kResultFalse;
 
-        const Steinberg::FUnknownPtr<Steinberg::Linux::IRunLoop> hostRunLoop (plugFrame);
-        if (hostRunLoop == nullptr)
-            return Steinberg::kResultFalse;
-        runLoop = std::make_unique<HostRunLoop> (*hostRunLoop);
-        juce_embedding::HostLoopRegistrations::join (*runLoop);
+                const Steinberg::FUnknownPtr<Steinberg::Linux::IRunLoop> hostRunLoop (plugFrame);
+                if (hostRunLoop == nullptr)
+                    return Steinberg::kResultFalse;
+                runLoop = std::make_unique<HostRunLoop> (*hostRunLoop);
+                juce_embedding::HostLoopRegistrations::join (*runLoop);
 
-        // An earlier view's going, or this one's removal, may have taken them back.
-        juce_embedding::juce_x11::installErrorHandler();
-        juce_embedding::juce_x11::keepKeyboardFocusWithHost();
-        if (!frame.embedInto (reinterpret_cast<unsigned long> (parent)))
-        {
-            juce_embedding::HostLoopRegistrations::leave (*runLoop);
-            runLoop.reset();
-            return Steinberg::kResultFalse;
-        }
-        frame.show();
-        juce_embedding::HostLoopRegistrations::editorShown();
-        // The host's own X connection finds the editor's window at once.
-        juce_embedding::juce_x11::flush();
-        return Steinberg::kResultTrue;
+                // An earlier view's going, or this one's removal, may have taken them back.
+                juce_embedding::juce_x11::installErrorHandler();
+                juce_embedding::juce_x11::keepKeyboardFocusWithHost();
+                if (!frame.embedInto (reinterpret_cast<unsigned long> (parent)))
+                {
+                    juce_embedding::HostLoopRegistrations::leave (*runLoop);
+                    runLoop.reset();
+                    return Steinberg::kResultFalse;
+                }
+                frame.show();
+                juce_embedding::HostLoopRegistrations::editorShown();
+                // The host's own X connection finds the editor's window at once.
+                juce_embedding::juce_x11::flush();
+                return Steinberg::kResultTrue;
+            });
     }
 
     Steinberg::tresult PLUGIN_API PlugView::removed()
     {
-        if (runLoop == nullptr)
-            return Steinberg::kResultFalse;
-        frame.hide();
-        juce_embedding::HostLoopRegistrations::editorHidden();
-        juce_embedding::HostLoopRegistrations::leave (*runLoop);
-        runLoop.reset();
-        return Steinberg::kResultTrue;
+        return format_core::guardHostCall (Steinberg::tresult{Steinberg::kResultFalse},
+                                           [&]() -> Steinberg::tresult
+                                           {
+                                               if (runLoop == nullptr)
+                                                   return Steinberg::kResultFalse;
+                                               frame.hide();
+                                               juce_embedding::HostLoopRegistrations::editorHidden();
+                                               juce_embedding::HostLoopRegistrations::leave (*runLoop);
+                                               runLoop.reset();
+                                               return Steinberg::kResultTrue;
+                                           });
     }
 
     // The editor works by mouse alone; keys and the wheel stay the host's.
@@ -123,11 +133,16 @@ namespace vst3_adapter
 
     Steinberg::tresult PLUGIN_API PlugView::onSize (Steinberg::ViewRect* newSize)
     {
-        if (newSize == nullptr || newSize->getWidth() <= 0 || newSize->getHeight() <= 0)
-            return Steinberg::kInvalidArgument;
-        windowSize.fillHostWindow (static_cast<uint32_t> (newSize->getWidth()),
-                                   static_cast<uint32_t> (newSize->getHeight()));
-        return Steinberg::kResultTrue;
+        return format_core::guardHostCall (Steinberg::tresult{Steinberg::kResultFalse},
+                                           [&]() -> Steinberg::tresult
+                                           {
+                                               if (newSize == nullptr || newSize->getWidth() <= 0 ||
+                                                   newSize->getHeight() <= 0)
+                                                   return Steinberg::kInvalidArgument;
+                                               windowSize.fillHostWindow (static_cast<uint32_t> (newSize->getWidth()),
+                                                                          static_cast<uint32_t> (newSize->getHeight()));
+                                               return Steinberg::kResultTrue;
+                                           });
     }
 
     Steinberg::tresult PLUGIN_API PlugView::setFrame (Steinberg::IPlugFrame* frameOfHost)
@@ -143,33 +158,43 @@ namespace vst3_adapter
 
     Steinberg::tresult PLUGIN_API PlugView::checkSizeConstraint (Steinberg::ViewRect* rect)
     {
-        if (rect == nullptr)
-            return Steinberg::kInvalidArgument;
-        auto width = static_cast<uint32_t> (std::max (rect->getWidth(), 0));
-        auto height = static_cast<uint32_t> (std::max (rect->getHeight(), 0));
-        if (frame.isResizable())
-            frame.fitWithin (width, height);
-        else
-        {
-            const auto size = frame.physicalSize();
-            width = static_cast<uint32_t> (size.x);
-            height = static_cast<uint32_t> (size.y);
-        }
-        rect->right = rect->left + static_cast<Steinberg::int32> (width);
-        rect->bottom = rect->top + static_cast<Steinberg::int32> (height);
-        return Steinberg::kResultTrue;
+        return format_core::guardHostCall (Steinberg::tresult{Steinberg::kResultFalse},
+                                           [&]() -> Steinberg::tresult
+                                           {
+                                               if (rect == nullptr)
+                                                   return Steinberg::kInvalidArgument;
+                                               auto width = static_cast<uint32_t> (std::max (rect->getWidth(), 0));
+                                               auto height = static_cast<uint32_t> (std::max (rect->getHeight(), 0));
+                                               if (frame.isResizable())
+                                                   frame.fitWithin (width, height);
+                                               else
+                                               {
+                                                   const auto size = frame.physicalSize();
+                                                   width = static_cast<uint32_t> (size.x);
+                                                   height = static_cast<uint32_t> (size.y);
+                                               }
+                                               rect->right = rect->left + static_cast<Steinberg::int32> (width);
+                                               rect->bottom = rect->top + static_cast<Steinberg::int32> (height);
+                                               return Steinberg::kResultTrue;
+                                           });
     }
 
     Steinberg::tresult PLUGIN_API PlugView::setContentScaleFactor (ScaleFactor factor)
     {
-        const auto before = frame.physicalSize();
-        if (!frame.setScale (factor))
-            return Steinberg::kInvalidArgument;
-        // The window's logical size stays; its physical one is the host's to follow.
-        auto scaled = rectangleOf (frame.physicalSize());
-        if (runLoop != nullptr && plugFrame != nullptr && frame.physicalSize() != before)
-            plugFrame->resizeView (this, &scaled);
-        return Steinberg::kResultTrue;
+        return format_core::guardHostCall (Steinberg::tresult{Steinberg::kResultFalse},
+                                           [&]() -> Steinberg::tresult
+                                           {
+                                               const auto before = frame.physicalSize();
+                                               if (!frame.setScale (factor))
+                                                   return Steinberg::kInvalidArgument;
+                                               // The window's logical size stays; its physical one is the host's to
+                                               // follow.
+                                               auto scaled = rectangleOf (frame.physicalSize());
+                                               if (runLoop != nullptr && plugFrame != nullptr &&
+                                                   frame.physicalSize() != before)
+                                                   plugFrame->resizeView (this, &scaled);
+                                               return Steinberg::kResultTrue;
+                                           });
     }
 
     bool PlugView::askHostToResize (uint32_t width, uint32_t height)

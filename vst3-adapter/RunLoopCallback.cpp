@@ -1,5 +1,6 @@
 #include "RunLoopCallback.h"
 
+#include <HostCallBoundary.h>
 #include <JuceLoopDispatch.h>
 
 namespace vst3_adapter
@@ -11,7 +12,7 @@ namespace vst3_adapter
     void RunLoopCallback::runJucesLoop() const
     {
         if (!cancelled)
-            juce_embedding::juce_loop::dispatchPending();
+            format_core::guardHostCall ([] { juce_embedding::juce_loop::dispatchPending(); });
     }
 
     Steinberg::tresult PLUGIN_API RunLoopCallback::queryInterface (const Steinberg::TUID iid, void** object)
