@@ -1,124 +1,42 @@
 #include "HostEventLoop.h"
 
-#include "JuceLoopDispatch.h"
-#include "JuceX11.h"
-
-#include <juce_events/juce_events.h>
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include <HostLoopRegistrations.h>
+#include <JuceLoopDispatch.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace clap_adapter
 {
     namespace
     {
-        // The host registrations, made through one participant's host.
-        class Registrations : private juce::LinuxEventLoopInternal::Listener
+        // One instance's host as the loop JUCE's registrations are made with.
+        class ClapHostLoop final : public juce_embedding::HostMainLoop
         {
         public:
-            Registrations() { juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (*this); }
+            explicit ClapHostLoop (const HostExtensions& hostToUse) : host (hostToUse) {}
 
-            ~Registrations() override
+            bool watchForReading (int fd) override { return host.registerReadableFd (fd); }
+            void stopWatching (int fd) override { host.unregisterFd (fd); }
+            bool startTimer (uint32_t periodMilliseconds) override
             {
-                juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener (*this);
-                releaseFrom (owner);
+                return host.registerTimer (periodMilliseconds, timerId);
+            }
+            void stopTimer() override
+            {
+                host.unregisterTimer (timerId);
+                timerId = CLAP_INVALID_ID;
             }
 
-            Registrations (const Registrations&) = delete;
-            Registrations& operator= (const Registrations&) = delete;
-
-            void add (const HostExtensions& host)
-            {
-                participants.push_back (&host);
-                if (owner == nullptr)
-                    takeOver (host);
-            }
-
-            void remove (const HostExtensions& host)
-            {
-                participants.erase (std::remove (participants.begin(), participants.end(), &host), participants.end());
-                if (owner != &host)
-                    return;
-
-                releaseFrom (&host);
-                if (!participants.empty())
-                    takeOver (*participants.front());
-            }
-
-            bool isEmpty() const noexcept { return participants.empty(); }
-
-            void countShownEditor (int change)
-            {
-                shownEditors += change;
-                updateTimer();
-            }
+            const HostExtensions& host;
 
         private:
-            void takeOver (const HostExtensions& host)
-            {
-                owner = &host;
-                registerFds();
-                updateTimer();
-            }
-
-            void releaseFrom (const HostExtensions* host)
-            {
-                if (host == nullptr)
-                    return;
-                if (hasTimer)
-                    host->unregisterTimer (timerId);
-                hasTimer = false;
-                for (const auto fd : watchedFds)
-                    host->unregisterFd (fd);
-                watchedFds.clear();
-                owner = nullptr;
-            }
-
-            // JUCE's fds alone run its messages and timers (its timer thread wakes the queue's
-            // fd), so the host's timer is asked for only where the host watches none, and
-            // only while an editor shows: nothing else needs JUCE's loop in time, and a host
-            // may tick all its plug-ins at the pace of the fastest timer asked of it.
-            void updateTimer()
-            {
-                const auto wanted = owner != nullptr && shownEditors > 0 && watchedFds.empty();
-                if (wanted && !hasTimer)
-                    hasTimer = owner->registerTimer (HostEventLoop::timerPeriodMilliseconds, timerId);
-                else if (!wanted && hasTimer)
-                {
-                    owner->unregisterTimer (timerId);
-                    hasTimer = false;
-                }
-            }
-
-            void registerFds()
-            {
-                for (const auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-                    if (owner->registerReadableFd (fd))
-                        watchedFds.push_back (fd);
-            }
-
-            // JUCE opened or closed an fd (its X connection comes with the first window).
-            void fdCallbacksChanged() override
-            {
-                if (owner == nullptr)
-                    return;
-                for (const auto fd : watchedFds)
-                    owner->unregisterFd (fd);
-                watchedFds.clear();
-                registerFds();
-                updateTimer();
-            }
-
-            std::vector<const HostExtensions*> participants;
-            const HostExtensions* owner = nullptr;
-            int shownEditors = 0;
-            bool hasTimer = false;
             clap_id timerId = CLAP_INVALID_ID;
-            std::vector<int> watchedFds;
         };
 
-        std::unique_ptr<Registrations> registrations;
+        // The instances that joined, each with its host's loop.
+        std::vector<std::unique_ptr<ClapHostLoop>> joinedHosts;
     } // namespace
 
     bool HostEventLoop::canRunOn (const HostExtensions& host)
@@ -130,34 +48,23 @@ namespace clap_adapter
     {
         if (!canRunOn (host))
             return;
-        if (registrations == nullptr)
-            registrations = std::make_unique<Registrations>();
-        registrations->add (host);
-    }
-
-    void HostEventLoop::editorShown()
-    {
-        if (registrations != nullptr)
-            registrations->countShownEditor (1);
-    }
-
-    void HostEventLoop::editorHidden()
-    {
-        if (registrations != nullptr)
-            registrations->countShownEditor (-1);
+        joinedHosts.push_back (std::make_unique<ClapHostLoop> (host));
+        juce_embedding::HostLoopRegistrations::join (*joinedHosts.back());
     }
 
     void HostEventLoop::leave (const HostExtensions& host)
     {
-        if (registrations == nullptr)
+        const auto joined = std::find_if (joinedHosts.begin(), joinedHosts.end(),
+                                          [&host] (const auto& loop) { return &loop->host == &host; });
+        if (joined == joinedHosts.end())
             return;
-        registrations->remove (host);
-        if (registrations->isEmpty())
-        {
-            registrations.reset();
-            juce_embedding::juce_x11::removeErrorHandler();
-        }
+        juce_embedding::HostLoopRegistrations::leave (**joined);
+        joinedHosts.erase (joined);
     }
+
+    void HostEventLoop::editorShown() { juce_embedding::HostLoopRegistrations::editorShown(); }
+
+    void HostEventLoop::editorHidden() { juce_embedding::HostLoopRegistrations::editorHidden(); }
 
     void HostEventLoop::dispatchPending() { juce_embedding::juce_loop::dispatchPending(); }
 } // namespace clap_adapter

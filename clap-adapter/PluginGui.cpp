@@ -10,7 +10,11 @@ namespace clap_adapter
     PluginGui::PluginGui (juce::AudioProcessor& processorToShow, const HostExtensions& hostToAsk)
         : host (hostToAsk), frame (processorToShow)
     {
-        frame.onEditorResized = [this] (juce::Point<int> chosen) { followEditor (chosen); };
+        frame.onEditorResized = [this] (juce::Point<int> chosen)
+        {
+            windowSize.followEditor (chosen, [this] (uint32_t width, uint32_t height)
+                                     { return host.requestResize (width, height); });
+        };
     }
 
     PluginGui::~PluginGui() { destroy(); }
@@ -24,7 +28,7 @@ namespace clap_adapter
     {
         if (frame.exists() || !isApiSupported (api, isFloating) || !frame.create())
             return false;
-        hostLogicalSize = frame.logicalSize();
+        windowSize.startFromEditor();
         return true;
     }
 
@@ -38,13 +42,7 @@ namespace clap_adapter
         frame.destroy();
     }
 
-    bool PluginGui::setScale (double newScale)
-    {
-        if (!std::isfinite (newScale) || newScale <= 0.0)
-            return false;
-        frame.setScale (newScale);
-        return true;
-    }
+    bool PluginGui::setScale (double newScale) { return frame.setScale (newScale); }
 
     bool PluginGui::getSize (uint32_t& width, uint32_t& height) const
     {
@@ -93,22 +91,11 @@ namespace clap_adapter
         if (!canResize())
             return false;
 
-        // Any size the window can have exactly at this scale, within the limits and the ratio.
-        const auto newWidth = frame.logical (width), newHeight = frame.logical (height);
-        if (static_cast<uint32_t> (frame.physical (newWidth)) != width ||
-            static_cast<uint32_t> (frame.physical (newHeight)) != height ||
-            !frame.sizeRules().allows (newWidth, newHeight))
+        const auto size = windowSize.exactLogicalSize (width, height);
+        if (!size)
             return false;
-
-        takeHostSize ({newWidth, newHeight});
+        windowSize.takeHostSize (*size);
         return true;
-    }
-
-    void PluginGui::takeHostSize (juce::Point<int> size)
-    {
-        frame.takeLogicalSize (size);
-        hostLogicalSize = size;
-        ++sizesFromHost;
     }
 
     bool PluginGui::setParent (const clap_window_t& window)
@@ -138,24 +125,5 @@ namespace clap_adapter
             HostEventLoop::editorHidden();
         shown = false;
         return true;
-    }
-
-    void PluginGui::followEditor (juce::Point<int> chosen)
-    {
-        // The host's window must follow, or the editor goes back to the host's size rather
-        // than hang over the window's edge. A host may answer with set_size from inside the
-        // request, with a size of its own.
-        const auto sizesFromHostBefore = sizesFromHost;
-        const auto accepted = host.requestResize (static_cast<uint32_t> (frame.physical (chosen.x)),
-                                                  static_cast<uint32_t> (frame.physical (chosen.y)));
-        if (!frame.exists() || sizesFromHost != sizesFromHostBefore)
-            return;
-        if (accepted)
-        {
-            hostLogicalSize = chosen;
-            frame.fitFrameToEditor();
-        }
-        else if (hostLogicalSize != chosen)
-            takeHostSize (hostLogicalSize);
     }
 } // namespace clap_adapter

@@ -67,11 +67,14 @@ namespace juce_embedding
         editor.reset();
     }
 
-    void EditorFrame::setScale (double newScale)
+    bool EditorFrame::setScale (double newScale)
     {
+        if (!std::isfinite (newScale) || newScale <= 0.0)
+            return false;
         scale = newScale;
         if (editor != nullptr)
             applyScale();
+        return true;
     }
 
     void EditorFrame::applyScale()

@@ -44,8 +44,8 @@ namespace juce_embedding
         bool exists() const noexcept { return editor != nullptr; }
         bool isResizable() const { return editor != nullptr && editor->isResizable(); }
 
-        // A finite scale above 0 (the caller checks).
-        void setScale (double newScale);
+        // False, with the scale kept, for any scale but a finite one above 0 (a host's value).
+        bool setScale (double newScale);
 
         int physical (int logicalSize) const;
         int logical (uint32_t physicalSize) const;

@@ -65,9 +65,12 @@ namespace lv2_adapter
           frame (processor), hostResize (static_cast<const LV2UI_Resize*> (host.find (LV2_UI__resize)))
     {
         ++livingUis;
-        frame.onEditorResized = [this] (juce::Point<int> chosen) { followEditor (chosen); };
+        frame.onEditorResized = [this] (juce::Point<int> chosen) {
+            windowSize.followEditor (chosen,
+                                     [this] (uint32_t width, uint32_t height) { return hostResizes (width, height); });
+        };
         frame.onWindowResizedByHost = [this] (juce::Point<int> size)
-        { fitEditorInto (static_cast<uint32_t> (size.x), static_cast<uint32_t> (size.y)); };
+        { windowSize.fillHostWindow (static_cast<uint32_t> (size.x), static_cast<uint32_t> (size.y)); };
     }
 
     Lv2Ui::~Lv2Ui()
@@ -81,7 +84,7 @@ namespace lv2_adapter
     {
         const HostFeatures host (features);
         double scale = 1.0;
-        if (host.floatOption (LV2_UI__scaleFactor, scale) && scale > 0.0)
+        if (host.floatOption (LV2_UI__scaleFactor, scale))
             frame.setScale (scale);
         if (!frame.create())
             return false;
@@ -89,7 +92,7 @@ namespace lv2_adapter
         if (!frame.embedInto (parent))
             return false;
         frame.show();
-        hostLogicalSize = frame.logicalSize();
+        windowSize.startFromEditor();
 
         // Hosts size their window from the UI's: tell it now, as LV2 asks of a UI with ui:resize.
         const auto size = frame.physicalSize();
@@ -117,35 +120,14 @@ namespace lv2_adapter
     {
         if (width <= 0 || height <= 0)
             return 1;
-        fitEditorInto (static_cast<uint32_t> (width), static_cast<uint32_t> (height));
+        windowSize.fillHostWindow (static_cast<uint32_t> (width), static_cast<uint32_t> (height));
         return 0;
     }
 
-    void Lv2Ui::fitEditorInto (uint32_t width, uint32_t height)
+    // LV2's ui_resize answers 0 when the host takes the size.
+    bool Lv2Ui::hostResizes (uint32_t width, uint32_t height) const
     {
-        if (!frame.isResizable())
-        {
-            frame.fitFrameToEditor();
-            return;
-        }
-        frame.fitWithin (width, height);
-        hostLogicalSize = {frame.logical (width), frame.logical (height)};
-        frame.takeLogicalSize (hostLogicalSize);
-    }
-
-    void Lv2Ui::followEditor (juce::Point<int> chosen)
-    {
-        // The host's window must follow, or the editor goes back to the host's size rather than
-        // hang over the window's edge. LV2's ui_resize answers 0 when the host takes the size.
-        const auto accepted =
-            hostResize != nullptr && hostResize->ui_resize != nullptr &&
-            hostResize->ui_resize (hostResize->handle, frame.physical (chosen.x), frame.physical (chosen.y)) == 0;
-        if (accepted)
-        {
-            hostLogicalSize = chosen;
-            frame.fitFrameToEditor();
-        }
-        else if (hostLogicalSize != chosen)
-            frame.takeLogicalSize (hostLogicalSize);
+        return hostResize != nullptr && hostResize->ui_resize != nullptr &&
+               hostResize->ui_resize (hostResize->handle, static_cast<int> (width), static_cast<int> (height)) == 0;
     }
 } // namespace lv2_adapter

@@ -5,6 +5,7 @@
 #include "UiParameterForwarder.h"
 
 #include <EditorFrame.h>
+#include <HostWindowSize.h>
 #include <JuceRuntimeUse.h>
 #include <lv2/ui/ui.h>
 
@@ -43,8 +44,8 @@ namespace lv2_adapter
         Lv2Ui (LV2UI_Write_Function write, LV2UI_Controller controller, const HostFeatures& host);
 
         bool embed (const LV2_Feature* const* features);
-        void followEditor (juce::Point<int> chosen);
-        void fitEditorInto (uint32_t width, uint32_t height);
+        // The host's answer to a size the editor chose.
+        bool hostResizes (uint32_t width, uint32_t height) const;
 
         // Declared first: JUCE must be up before any processor or component exists.
         juce_embedding::JuceRuntimeUse runtimeUse;
@@ -55,7 +56,7 @@ namespace lv2_adapter
         UiParameterForwarder forwarder;
         // The editor goes before what it shows.
         juce_embedding::EditorFrame frame;
+        juce_embedding::HostWindowSize windowSize{frame};
         const LV2UI_Resize* hostResize = nullptr;
-        juce::Point<int> hostLogicalSize;
     };
 } // namespace lv2_adapter
