@@ -81,6 +81,7 @@ namespace folder_walk
                 noteFoldersAbove (folder);
                 entered.insert (identityOf (status));
                 enter (folder, 0);
+                reportTooDeep();
                 std::sort (listing.files.begin(), listing.files.end());
             }
 
@@ -149,8 +150,7 @@ namespace folder_walk
                     if (holdingStart.count (identity) != 0)
                         listing.passedOver.push_back ({path, "a link to a folder that holds this one"});
                     else if (level + 1 > FolderWalk::deepestLevel)
-                        listing.passedOver.push_back (
-                            {path, "more than " + std::to_string (FolderWalk::deepestLevel) + " folders deep"});
+                        noteTooDeep (path);
                     // A second way into a folder already listed (a link to it, or to itself) adds nothing.
                     else if (entered.insert (identity).second)
                         enter (path, level + 1);
@@ -164,10 +164,30 @@ namespace folder_walk
                     listing.passedOver.push_back ({path, kindOf (status.st_mode)});
             }
 
+            // A link into a large tree (/usr, say) finds thousands of folders too deep: the
+            // first is named, the others counted, so the report stays readable.
+            void noteTooDeep (const std::string& path)
+            {
+                if (tooDeep++ == 0)
+                    firstTooDeep = path;
+            }
+
+            void reportTooDeep()
+            {
+                if (tooDeep == 0)
+                    return;
+                auto reason = "more than " + std::to_string (FolderWalk::deepestLevel) + " folders deep";
+                if (tooDeep > 1)
+                    reason += ", as are " + std::to_string (tooDeep - 1) + " other folders";
+                listing.passedOver.push_back ({firstTooDeep, reason});
+            }
+
             const std::function<bool (const std::string&)>& wanted;
             std::set<FolderIdentity> entered;
             std::set<FolderIdentity> holdingStart;
             size_t entriesSeen = 0;
+            size_t tooDeep = 0;
+            std::string firstTooDeep;
         };
     } // namespace
 

@@ -18,7 +18,8 @@ namespace folder_walk
     {
         // Regular files with a wanted name, ordered by path.
         std::vector<std::string> files;
-        // In the order met.
+        // In the order met; the folders too deep last, the first of them named and the others
+        // counted.
         std::vector<PassedOverEntry> passedOver;
     };
 
