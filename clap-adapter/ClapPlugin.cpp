@@ -4,7 +4,10 @@
 #include "HostEventLoop.h"
 #include "PluginHooks.h"
 #include "TimedInputEvents.h"
+#include <EventFrameSplit.h>
+#include <HostCallBoundary.h>
 #include <PresetCatalog.h>
+#include <SampleRateRule.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,17 +18,21 @@
 
 namespace clap_adapter
 {
+    namespace
+    {
+        // The channels of the host's first (main) buffer, if it holds at least the given number.
+        float* const* mainChannels (const clap_audio_buffer_t* buffers, uint32_t bufferCount, int needed)
+        {
+            if (buffers == nullptr || bufferCount == 0 || buffers[0].channel_count < static_cast<uint32_t> (needed))
+                return nullptr;
+            return buffers[0].data32;
+        }
+    } // namespace
+
     const clap_plugin_t* ClapPlugin::create (const clap_host_t& host)
     {
-        // Exceptions must not cross into the host's C code.
-        try
-        {
-            return &(new ClapPlugin (host))->plugin;
-        }
-        catch (...)
-        {
-            return nullptr;
-        }
+        return format_core::guardHostCall<const clap_plugin_t*> (nullptr,
+                                                                 [&host] { return &(new ClapPlugin (host))->plugin; });
     }
 
     ClapPlugin& ClapPlugin::from (const clap_plugin_t* plugin)
@@ -50,29 +57,30 @@ namespace clap_adapter
         if (processor != nullptr)
             return isInitialised();
 
-        // Exceptions must not cross into the host's C code; the host destroys an instance
-        // whose init failed.
-        try
-        {
-            runtimeUse.emplace();
-            processor.reset (createPluginFilter());
-            if (processor == nullptr)
-                return false;
-            processor->setPlayHead (&playHead);
-            ports.emplace (*processor);
-            state.emplace (*processor);
-            gui.emplace (*processor, hostExtensions);
+        // The host destroys an instance whose init failed.
+        const auto made =
+            format_core::guardHostCall (false,
+                                        [this]
+                                        {
+                                            runtimeUse.emplace();
+                                            processor.reset (createPluginFilter());
+                                            if (processor == nullptr)
+                                                return false;
+                                            processor->setPlayHead (&playHead);
+                                            ports.emplace (*processor);
+                                            state.emplace (*processor);
+                                            gui.emplace (*processor, hostExtensions);
 
-            hostExtensions.query();
-            if (!parameters.build (*processor))
-                return false;
-            parameterEvents =
-                std::make_unique<ParameterEventBridge> (*processor, parameters, hostExtensions, processing);
-        }
-        catch (...)
-        {
+                                            hostExtensions.query();
+                                            if (!parameters.build (*processor, {0xffffffffu, CLAP_INVALID_ID}))
+                                                return false;
+                                            loads.emplace (*processor, changeOrigins, loadAnnouncer);
+                                            parameterEvents = std::make_unique<ParameterEventBridge> (
+                                                *processor, parameters, hostExtensions, processing, changeOrigins);
+                                            return true;
+                                        });
+        if (!made)
             return false;
-        }
 
         // JUCE's messages and timers run from here on, editor or not: the value tree's
         // periodic updates and the processor's asynchronous callbacks need them too.
@@ -87,29 +95,27 @@ namespace clap_adapter
     //==============================================================================
     bool ClapPlugin::activate (double sampleRate, uint32_t maxFrames)
     {
-        // JUCE's own DSP sizes its buffers from the rate (its reverb reads outside them
-        // below about 200 Hz, and its sizes overflow an int above 1.3 MHz): rates outside
-        // what audio hardware offers are refused rather than passed on.
-        constexpr double lowestSampleRate = 1000.0, highestSampleRate = 1.0e6;
-        const auto validRate =
-            std::isfinite (sampleRate) && sampleRate >= lowestSampleRate && sampleRate <= highestSampleRate;
+        const auto validRate = format_core::isUsableSampleRate (sampleRate);
         const auto validFrames = maxFrames > 0 && maxFrames <= static_cast<uint32_t> (std::numeric_limits<int>::max());
         if (active.load() || parameterEvents == nullptr || !validRate || !validFrames)
             return false;
 
         const auto blockSize = static_cast<int> (maxFrames);
-        // Exceptions must not cross into the host's C code; a processor that can't
-        // prepare stays inactive.
-        try
-        {
-            buffers.prepare (*processor, blockSize);
-            processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-            processor->prepareToPlay (sampleRate, blockSize);
-        }
-        catch (...)
-        {
+        // A processor that can't prepare stays inactive.
+        const auto prepared = format_core::guardHostCall (
+            false,
+            [&]
+            {
+                buffers.prepare (
+                    processor->getMainBusNumInputChannels(), processor->getMainBusNumOutputChannels(),
+                    std::max (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()),
+                    blockSize);
+                processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+                processor->prepareToPlay (sampleRate, blockSize);
+                return true;
+            });
+        if (!prepared)
             return false;
-        }
 
         activeSampleRate = sampleRate;
         active.store (true);
@@ -124,7 +130,6 @@ namespace clap_adapter
         processing.store (false);
         active.store (false);
         processor->releaseResources();
-        parameterEvents->clearModulation();
     }
 
     bool ClapPlugin::startProcessing()
@@ -150,7 +155,6 @@ namespace clap_adapter
         if (!active.load())
             return;
         processor->reset();
-        parameterEvents->clearModulation();
     }
 
     clap_process_status ClapPlugin::process (const clap_process_t* block)
@@ -164,21 +168,10 @@ namespace clap_adapter
         // Each event takes effect from its own frame: the call is rendered in pieces that end
         // where the next event falls, each as the processor would render a call of its own.
         TimedInputEvents events (block->in_events, *parameterEvents);
-        for (uint32_t first = 0; first < block->frames_count;)
-        {
-            const auto end = std::min (events.applyThrough (first), block->frames_count);
-            if (!render (*block, first, end - first))
-            {
-                // The events hold whatever the buffers do: a host that sent both expects the
-                // parameters to follow even when the audio can't be processed.
-                events.applyRest();
-                return CLAP_PROCESS_ERROR;
-            }
-            first = end;
-        }
-        events.applyRest();
-
-        return CLAP_PROCESS_CONTINUE;
+        const auto rendered = format_core::renderSplitAtEvents (block->frames_count, events,
+                                                                [this, block] (uint32_t first, uint32_t frames)
+                                                                { return render (*block, first, frames); });
+        return rendered ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR;
     }
 
     bool ClapPlugin::render (const clap_process_t& block, uint32_t first, uint32_t frames)
@@ -189,7 +182,10 @@ namespace clap_adapter
         while (frames > 0)
         {
             const auto pieceFrames = std::min (piece, frames);
-            auto* audio = buffers.bind (block, first, pieceFrames);
+            auto* audio = buffers.bind (
+                mainChannels (block.audio_inputs, block.audio_inputs_count, buffers.hostInputChannels()),
+                mainChannels (block.audio_outputs, block.audio_outputs_count, buffers.hostOutputChannels()), first,
+                pieceFrames);
             if (audio == nullptr)
                 return false;
 
@@ -234,44 +230,59 @@ namespace clap_adapter
 
     bool ClapPlugin::saveState (const clap_ostream_t* stream) const
     {
-        try
-        {
-            return stream != nullptr && state->save (*stream);
-        }
-        catch (const std::bad_alloc&)
-        {
-            return false;
-        }
+        return format_core::guardHostCall (false,
+                                           [this, stream] { return stream != nullptr && state->save (*stream); });
     }
 
     bool ClapPlugin::loadState (const clap_istream_t* stream)
     {
-        return takeDocument ([this, stream] { return stream != nullptr && state->load (*stream); });
+        return format_core::guardHostCall (false,
+                                           [this, stream]
+                                           {
+                                               juce::MemoryBlock document;
+                                               return loads.has_value() && stream != nullptr &&
+                                                      ProcessorState::read (*stream, document) &&
+                                                      loads->loadDocument (format_core::LoadOrigin::hostState, {},
+                                                                           document.getData(), document.getSize());
+                                           });
     }
 
     bool ClapPlugin::loadPreset (uint32_t locationKind, const char* location, const char* loadKey)
     {
-        const auto* catalog = presetCatalog();
+        const auto* catalog = format_core::presetCatalog();
         std::string error = "no such preset";
         std::optional<std::vector<uint8_t>> document;
-        // A factory preset's state is made by a processor of its own, which may throw; nothing
-        // may cross into the host's C code.
-        try
-        {
-            if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN && loadKey != nullptr)
-                document = catalog->factoryState (loadKey, error);
-            else if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_FILE && location != nullptr)
-                document = catalog->fileState (location, error);
-        }
-        catch (...)
+        format_core::PresetIdentity preset;
+        // A factory preset's state is made by a processor of its own, which may throw.
+        const auto read = format_core::guardHostCall (
+            false,
+            [&]
+            {
+                if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN && loadKey != nullptr)
+                {
+                    document = catalog->factoryState (loadKey, error);
+                    preset = {format_core::PresetIdentity::Kind::factory, loadKey};
+                }
+                else if (catalog != nullptr && locationKind == CLAP_PRESET_DISCOVERY_LOCATION_FILE &&
+                         location != nullptr)
+                {
+                    document = catalog->fileState (location, error);
+                    preset = {format_core::PresetIdentity::Kind::file, location};
+                }
+                return true;
+            });
+        if (!read)
         {
             error = "the preset could not be read";
             document.reset();
         }
-
         if (document.has_value() &&
-            !takeDocument ([this, &document]
-                           { return state->load (juce::MemoryBlock (document->data(), document->size())); }))
+            !(loads.has_value() && format_core::guardHostCall (false,
+                                                               [&] {
+                                                                   return loads->loadDocument (
+                                                                       format_core::LoadOrigin::hostPreset, preset,
+                                                                       document->data(), document->size());
+                                                               })))
         {
             error = "the preset's state was refused";
             document.reset();
@@ -281,34 +292,6 @@ namespace clap_adapter
             hostExtensions.presetLoadFailed (locationKind, location, loadKey, error.c_str());
             return false;
         }
-
-        // A preset file is the preset itself: no key inside it.
-        const auto fromFile = locationKind == CLAP_PRESET_DISCOVERY_LOCATION_FILE;
-        hostExtensions.presetLoaded (locationKind, location, fromFile ? nullptr : loadKey);
-        return true;
-    }
-
-    bool ClapPlugin::takeDocument (const std::function<bool()>& loadIntoProcessor)
-    {
-        try
-        {
-            // The host hears of the new values through one rescan rather than as a
-            // stream of value events, which a host recording automation would record.
-            const auto loaded = parameterEvents != nullptr ? parameterEvents->withoutReporting (loadIntoProcessor)
-                                                           : loadIntoProcessor();
-            if (!loaded)
-                return false;
-        }
-        catch (const std::bad_alloc&)
-        {
-            return false;
-        }
-
-        // The loaded values are where the host's modulators start from anew.
-        if (parameterEvents != nullptr)
-            parameterEvents->clearModulation();
-
-        hostExtensions.rescanParameterValues();
         return true;
     }
 

@@ -1,22 +1,24 @@
 #pragma once
 
 #include "AudioPorts.h"
-#include "HostBufferView.h"
+#include "ClapLoadAnnouncer.h"
 #include "HostExtensions.h"
 #include "JuceRuntimeUse.h"
 #include "ParameterEventBridge.h"
-#include "ParameterTable.h"
 #include "PluginGui.h"
 #include "ProcessorState.h"
-#include "TransportPlayHead.h"
+#include "ClapTransportPlayHead.h"
+#include <ChangeOriginMarks.h>
 #include <ClapMissingDeclarations.h>
+#include <HostAudioBinding.h>
+#include <LoadService.h>
+#include <ParameterTable.h>
 
 #include <clap/plugin.h>
 #include <clap/stream.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,7 +53,7 @@ namespace clap_adapter
         clap_process_status process (const clap_process_t* block);
         void onMainThread();
 
-        const ParameterTable& parameterTable() const noexcept { return parameters; }
+        const format_core::ParameterTable& parameterTable() const noexcept { return parameters; }
         void flushParameters (const clap_input_events_t* in, const clap_output_events_t* out);
 
         const AudioPorts& audioPorts() const noexcept { return *ports; }
@@ -76,9 +78,6 @@ namespace clap_adapter
     private:
         explicit ClapPlugin (const clap_host_t& host);
 
-        // Loads a document the host learns of by one rescan of values, not value by value.
-        bool takeDocument (const std::function<bool()>& loadIntoProcessor);
-
         // Runs the processor over frames first ... first + frames - 1 of the host's call; false
         // when the host's buffers don't hold the prepared layout.
         bool render (const clap_process_t& block, uint32_t first, uint32_t frames);
@@ -88,16 +87,16 @@ namespace clap_adapter
         std::optional<juce_embedding::JuceRuntimeUse> runtimeUse;
         clap_plugin_t plugin;
         // Outlive the processor, which keeps pointers to them.
-        TransportPlayHead playHead;
+        ClapTransportPlayHead playHead;
         juce::MidiBuffer midi;
 
         // The processor and what serves it, from init on.
         std::unique_ptr<juce::AudioProcessor> processor;
         HostExtensions hostExtensions;
-        ParameterTable parameters;
+        format_core::ParameterTable parameters;
         std::optional<AudioPorts> ports;
         std::optional<ProcessorState> state;
-        HostBufferView buffers;
+        format_core::HostAudioBinding buffers;
         // After the processor: the editor goes first.
         std::optional<PluginGui> gui;
         bool joinedEventLoop = false;
@@ -106,6 +105,11 @@ namespace clap_adapter
         std::atomic<bool> processing{false};
         // Written before `active` is set, read after it is seen set.
         double activeSampleRate = 0.0;
+
+        format_core::ChangeOriginMarks changeOrigins;
+        ClapLoadAnnouncer loadAnnouncer{hostExtensions};
+        // Made at init; hands the processor its route for loads, which it takes back first.
+        std::optional<format_core::LoadService> loads;
 
         // Made at init, once the parameter table exists; listens to the processor, so
         // it goes first.

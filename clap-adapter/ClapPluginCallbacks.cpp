@@ -1,5 +1,6 @@
 #include "ClapPluginCallbacks.h"
 
+#include "ClapParameterInfo.h"
 #include "ClapPlugin.h"
 #include "HostEventLoop.h"
 #include "PluginHooks.h"
@@ -30,10 +31,11 @@ namespace clap_adapter::callbacks
 
         bool CLAP_ABI parameterInfo (const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info)
         {
-            const auto* parameter = instance (plugin).parameterTable().at (index);
+            const auto& table = instance (plugin).parameterTable();
+            const auto* parameter = table.at (index);
             if (parameter == nullptr || info == nullptr)
                 return false;
-            parameter->describe (*info);
+            describeParameter (*parameter, table.numberOf (*parameter), *info);
             return true;
         }
 
@@ -49,13 +51,13 @@ namespace clap_adapter::callbacks
         bool CLAP_ABI valueToText (const clap_plugin_t* plugin, clap_id id, double value, char* display, uint32_t size)
         {
             const auto* parameter = instance (plugin).parameterTable().find (id);
-            return parameter != nullptr && parameter->valueToText (value, display, size);
+            return parameter != nullptr && writeParameterText (*parameter, value, display, size);
         }
 
         bool CLAP_ABI textToValue (const clap_plugin_t* plugin, clap_id id, const char* display, double* value)
         {
             const auto* parameter = instance (plugin).parameterTable().find (id);
-            return parameter != nullptr && value != nullptr && parameter->textToValue (display, *value);
+            return parameter != nullptr && value != nullptr && readParameterText (*parameter, display, *value);
         }
 
         void CLAP_ABI flushParameters (const clap_plugin_t* plugin, const clap_input_events_t* in,
@@ -261,7 +263,7 @@ namespace clap_adapter::callbacks
             if (is (CLAP_EXT_STATE))
                 return &state;
             if (is (CLAP_EXT_PRESET_LOAD) || is (CLAP_EXT_PRESET_LOAD_COMPAT))
-                return presetCatalog() != nullptr ? &presetLoad : nullptr;
+                return format_core::presetCatalog() != nullptr ? &presetLoad : nullptr;
             if (is (CLAP_EXT_LATENCY))
                 return &latencyExtension;
             if (is (CLAP_EXT_TAIL))

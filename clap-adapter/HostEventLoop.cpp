@@ -3,6 +3,8 @@
 #include "JuceLoopDispatch.h"
 #include "JuceX11.h"
 
+#include <HostCallBoundary.h>
+
 #include <juce_events/juce_events.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
@@ -159,5 +161,10 @@ namespace clap_adapter
         }
     }
 
-    void HostEventLoop::dispatchPending() { juce_embedding::juce_loop::dispatchPending(); }
+    void HostEventLoop::dispatchPending()
+    {
+        // What a JUCE message, timer or paint throws ends here, short of the host's on_timer or
+        // on_fd; what was still pending runs at the next call.
+        format_core::guardHostCall ([] { juce_embedding::juce_loop::dispatchPending(); });
+    }
 } // namespace clap_adapter

@@ -21,7 +21,7 @@ namespace clap_adapter
 
         Kind kind = Kind::value;
         uint32_t time = 0;
-        const ExposedParameter* parameter = nullptr;
+        const format_core::ExposedParameter* parameter = nullptr;
         double amount = 0.0;
     };
 } // namespace clap_adapter

@@ -27,10 +27,13 @@ namespace clap_adapter
     } // namespace
 
     ParameterEventBridge::ParameterEventBridge (juce::AudioProcessor& processorToWatch,
-                                                const ParameterTable& parameterTable, const HostExtensions& hostToTell,
-                                                const std::atomic<bool>& processingFlag)
-        : processor (processorToWatch), modulation (dynamic_cast<ParameterModulation*> (&processorToWatch)),
-          parameters (parameterTable), host (hostToTell), hostIsProcessing (processingFlag),
+                                                const format_core::ParameterTable& parameterTable,
+                                                const HostExtensions& hostToTell,
+                                                const std::atomic<bool>& processingFlag,
+                                                format_core::ChangeOriginMarks& originMarks)
+        : processor (processorToWatch),
+          modulation (dynamic_cast<format_core::ParameterModulation*> (&processorToWatch)), parameters (parameterTable),
+          host (hostToTell), hostIsProcessing (processingFlag), origins (originMarks),
           queue (queueCapacityFor (parameterTable.size())),
           undelivered (std::make_unique<std::atomic<uint8_t>[]> (parameterTable.size())),
           gestureOpenWithHost (std::make_unique<bool[]> (parameterTable.size())),
@@ -99,17 +102,7 @@ namespace clap_adapter
                 apply (*event);
     }
 
-    void ParameterEventBridge::clearModulation() noexcept
-    {
-        for (uint32_t index = 0; index < parameters.size(); ++index)
-        {
-            const auto& parameter = *parameters.at (index);
-            if (parameter.isModulatable())
-                modulation->setModulationOffset (parameter.parameter().getParameterIndex(), 0.0);
-        }
-    }
-
-    void ParameterEventBridge::applyHostValue (const ExposedParameter& parameter, double value)
+    void ParameterEventBridge::applyHostValue (const format_core::ExposedParameter& parameter, double value)
     {
         // Hosts resend unchanged values; notifying would take the listeners' locks for
         // nothing. A parameter may store a value a hair off the one it was given (a
@@ -123,7 +116,8 @@ namespace clap_adapter
 
         // setValueNotifyingHost rather than setValue: the processor's parameter
         // listeners (a value tree's raw values, the editor) only hear of notified changes.
-        const ScopedHostKnownChange hostValue (threadApplyingHostValues);
+        const format_core::ChangeOriginMarks::Scoped hostValue (origins,
+                                                                format_core::ChangeOriginMarks::Origin::hostValues);
         source.setValueNotifyingHost (normalised);
         last = {normalised, source.getValue()};
     }
@@ -131,8 +125,7 @@ namespace clap_adapter
     //==============================================================================
     void ParameterEventBridge::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue)
     {
-        const auto thread = std::this_thread::get_id();
-        if (threadApplyingHostValues.load() == thread || threadMakingRescannedChange.load() == thread)
+        if (origins.callingThreadIsMarked())
             return;
 
         if (const auto* parameter = parameters.at (static_cast<uint32_t> (index)))

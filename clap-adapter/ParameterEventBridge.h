@@ -5,13 +5,13 @@
 #include "ParameterChangeQueue.h"
 #include "ParameterTable.h"
 
+#include <ChangeOriginMarks.h>
 #include <clap/events.h>
 #include <ParameterModulation.h>
 
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace clap_adapter
 {
@@ -22,15 +22,21 @@ namespace clap_adapter
     // processor's ParameterModulation and leave the parameter's own value as it is.
     // process() applies them frame by frame (TimedInputEvents), flush() all at once.
     //
-    // Processor to host: changes made elsewhere (the editor, a state load) reach the
-    // processor's listener callbacks on whatever thread made them; they are queued
-    // without locking and given to the host as output events at its next process()
-    // or flush(). When the host is not processing, it is asked for a flush.
+    // Processor to host: changes made elsewhere (the editor) reach the processor's listener
+    // callbacks on whatever thread made them; they are queued without locking and given to the
+    // host as output events at its next process() or flush(). When the host is not processing,
+    // it is asked for a flush. Loads are not reported value by value: the host rescans them.
+    //
+    // A modulation stays until the host sends another amount for it: a reset, a deactivation
+    // or a load leaves it, since the host goes on drawing and applying it.
     class ParameterEventBridge : private juce::AudioProcessorListener
     {
     public:
-        ParameterEventBridge (juce::AudioProcessor& processor, const ParameterTable& parameters,
-                              const HostExtensions& host, const std::atomic<bool>& hostIsProcessing);
+        // Changes made while `origins` marks their thread are the host's own or a load's, which
+        // the host hears of otherwise: they are not reported.
+        ParameterEventBridge (juce::AudioProcessor& processor, const format_core::ParameterTable& parameters,
+                              const HostExtensions& host, const std::atomic<bool>& hostIsProcessing,
+                              format_core::ChangeOriginMarks& origins);
         ~ParameterEventBridge() override;
 
         ParameterEventBridge (const ParameterEventBridge&) = delete;
@@ -51,19 +57,6 @@ namespace clap_adapter
         void applyInputEvents (const clap_input_events_t* events);
         void emitOutputEvents (const clap_output_events_t* events);
 
-        // Ends every modulation: on reset, deactivation and a state load. Any thread; an
-        // offset the audio thread sets at the same time may land before or after.
-        void clearModulation() noexcept;
-
-        // Runs a change the host will learn of by other means (a state load, which it
-        // follows with a rescan) without reporting its values as output events: a host
-        // recording automation would record them.
-        template <typename Change> auto withoutReporting (Change&& change)
-        {
-            const ScopedHostKnownChange known (threadMakingRescannedChange);
-            return change();
-        }
-
         // Whether changes wait for the host's next process() or flush(). Any thread.
         bool hasPendingChanges() const noexcept { return pending.load(); }
 
@@ -75,25 +68,7 @@ namespace clap_adapter
             undeliveredGestureEnd = 2,
         };
 
-        // Marks the calling thread as the one making a change of one origin that the host
-        // already knows of, for as long as it exists.
-        class ScopedHostKnownChange
-        {
-        public:
-            explicit ScopedHostKnownChange (std::atomic<std::thread::id>& threadToMark) : thread (threadToMark)
-            {
-                thread.store (std::this_thread::get_id());
-            }
-            ~ScopedHostKnownChange() { thread.store (std::thread::id()); }
-
-            ScopedHostKnownChange (const ScopedHostKnownChange&) = delete;
-            ScopedHostKnownChange& operator= (const ScopedHostKnownChange&) = delete;
-
-        private:
-            std::atomic<std::thread::id>& thread;
-        };
-
-        void applyHostValue (const ExposedParameter& parameter, double value);
+        void applyHostValue (const format_core::ExposedParameter& parameter, double value);
         void report (const ParameterChange& change);
         void markUndelivered (const ParameterChange& change) noexcept;
         void resendUndelivered (const clap_output_events_t& events);
@@ -108,10 +83,11 @@ namespace clap_adapter
 
         juce::AudioProcessor& processor;
         // Null when the processor takes no modulation; then no parameter is modulatable.
-        ParameterModulation* const modulation;
-        const ParameterTable& parameters;
+        format_core::ParameterModulation* const modulation;
+        const format_core::ParameterTable& parameters;
         const HostExtensions& host;
         const std::atomic<bool>& hostIsProcessing;
+        format_core::ChangeOriginMarks& origins;
 
         ParameterChangeQueue queue;
         std::unique_ptr<std::atomic<uint8_t>[]> undelivered;
@@ -131,15 +107,5 @@ namespace clap_adapter
         std::atomic<bool> anyUndelivered{false};
         std::atomic<bool> flushRequested{false};
         std::atomic<bool> pending{false};
-
-        // The threads making changes the host knows of, one per origin: the host's own
-        // values (the thread talking to the host) and a change it will rescan (a state load,
-        // on the main thread). The listener callbacks they cause must not be echoed back.
-        // One slot per origin, because the two run at once on two threads, and the end of
-        // one must not unmark the other. Atomics rather than a thread_local, because the
-        // first touch of a thread_local in a dlopen()ed library may allocate, on the audio
-        // thread.
-        std::atomic<std::thread::id> threadApplyingHostValues;
-        std::atomic<std::thread::id> threadMakingRescannedChange;
     };
 } // namespace clap_adapter

@@ -2,6 +2,7 @@
 
 #include "PluginHooks.h"
 #include "PresetProvider.h"
+#include <HostCallBoundary.h>
 #include <PresetCatalog.h>
 
 #include <cstring>
@@ -41,15 +42,9 @@ namespace clap_adapter
         {
             if (indexer == nullptr || providerId == nullptr || std::strcmp (providerId, providerDescriptor().id) != 0)
                 return nullptr;
-            // Exceptions must not cross into the host's C code.
-            try
-            {
-                return PresetProvider::create (*presetCatalog(), providerDescriptor(), *indexer);
-            }
-            catch (...)
-            {
-                return nullptr;
-            }
+            return format_core::guardHostCall<const clap_preset_discovery_provider_t*> (
+                nullptr, [indexer]
+                { return PresetProvider::create (*format_core::presetCatalog(), providerDescriptor(), *indexer); });
         }
 
         const clap_preset_discovery_factory_t factory{count, getDescriptor, create};
@@ -57,6 +52,6 @@ namespace clap_adapter
 
     const clap_preset_discovery_factory_t* presetDiscoveryFactory()
     {
-        return presetCatalog() != nullptr ? &factory : nullptr;
+        return format_core::presetCatalog() != nullptr ? &factory : nullptr;
     }
 } // namespace clap_adapter

@@ -2,23 +2,27 @@
 
 #include "PluginHooks.h"
 
+#include <HostCallBoundary.h>
+
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
-
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace clap_adapter
 {
     const clap_preset_discovery_provider_t*
-    PresetProvider::create (const PresetCatalog& catalog, const clap_preset_discovery_provider_descriptor_t& descriptor,
+    PresetProvider::create (const format_core::PresetCatalog& catalog,
+                            const clap_preset_discovery_provider_descriptor_t& descriptor,
                             const clap_preset_discovery_indexer_t& indexer)
     {
         return &(new PresetProvider (catalog, descriptor, indexer))->provider;
     }
 
-    PresetProvider::PresetProvider (const PresetCatalog& catalogToOffer,
+    PresetProvider::PresetProvider (const format_core::PresetCatalog& catalogToOffer,
                                     const clap_preset_discovery_provider_descriptor_t& descriptor,
                                     const clap_preset_discovery_indexer_t& indexerToTell)
         : catalog (catalogToOffer),
@@ -33,15 +37,8 @@ namespace clap_adapter
 
     bool CLAP_ABI PresetProvider::init (const clap_preset_discovery_provider_t* provider)
     {
-        // Exceptions must not cross into the host's C code.
-        try
-        {
-            return provider != nullptr && from (provider).declareLocations();
-        }
-        catch (...)
-        {
-            return false;
-        }
+        return format_core::guardHostCall (false, [provider]
+                                           { return provider != nullptr && from (provider).declareLocations(); });
     }
 
     void CLAP_ABI PresetProvider::destroy (const clap_preset_discovery_provider_t* provider)
@@ -72,13 +69,14 @@ namespace clap_adapter
         if (!indexer.declare_location (&indexer, &factory))
             return false;
 
-        // Hosts crawl every declared folder and take one that is missing for an error: the
-        // user's is declared once it exists (the first preset saved creates it).
+        // Hosts may keep the locations a provider declared and never ask again, so the user's
+        // folder is made now, before the first preset is saved into it. Hosts take a declared
+        // folder that is missing for an error: one that can't be made (a read-only home) is
+        // left out.
         const auto folder = catalog.userFolder();
-        struct stat status
-        {
-        };
-        if (stat (folder.c_str(), &status) != 0 || !S_ISDIR (status.st_mode))
+        std::error_code ignored;
+        std::filesystem::create_directories (folder, ignored);
+        if (!std::filesystem::is_directory (folder, ignored))
             return true;
         const auto userName = std::string (pluginDescriptor().name) + " user presets";
         const clap_preset_discovery_location_t user{CLAP_PRESET_DISCOVERY_IS_USER_CONTENT, userName.c_str(),
@@ -92,20 +90,17 @@ namespace clap_adapter
     {
         if (provider == nullptr || receiver == nullptr || receiver->begin_preset == nullptr)
             return false;
-        // Exceptions must not cross into the host's C code.
-        try
-        {
-            const auto& self = from (provider);
-            if (locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN)
-                return location == nullptr && self.describeFactoryPresets (*receiver);
-            if (locationKind == CLAP_PRESET_DISCOVERY_LOCATION_FILE)
-                return location != nullptr && self.describeFile (location, *receiver);
-            return false;
-        }
-        catch (...)
-        {
-            return false;
-        }
+        return format_core::guardHostCall (
+            false,
+            [&]
+            {
+                const auto& self = from (provider);
+                if (locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN)
+                    return location == nullptr && self.describeFactoryPresets (*receiver);
+                if (locationKind == CLAP_PRESET_DISCOVERY_LOCATION_FILE)
+                    return location != nullptr && self.describeFile (location, *receiver);
+                return false;
+            });
     }
 
     // The plug-in holds its factory presets as a container: each under a name and its key.
@@ -165,7 +160,7 @@ namespace clap_adapter
                " can load (too large, not well-formed, with a DOCTYPE, or another kind of document)";
     }
 
-    void PresetProvider::describe (const PresetCatalog::Preset& preset,
+    void PresetProvider::describe (const format_core::PresetCatalog::Preset& preset,
                                    const clap_preset_discovery_metadata_receiver_t& receiver) const
     {
         if (receiver.add_plugin_id != nullptr)

@@ -15,14 +15,14 @@ namespace clap_adapter
     public:
         // Owned by the host until it calls the provider's destroy.
         static const clap_preset_discovery_provider_t*
-        create (const PresetCatalog& catalog, const clap_preset_discovery_provider_descriptor_t& descriptor,
+        create (const format_core::PresetCatalog& catalog, const clap_preset_discovery_provider_descriptor_t& descriptor,
                 const clap_preset_discovery_indexer_t& indexer);
 
         PresetProvider (const PresetProvider&) = delete;
         PresetProvider& operator= (const PresetProvider&) = delete;
 
     private:
-        PresetProvider (const PresetCatalog& catalog, const clap_preset_discovery_provider_descriptor_t& descriptor,
+        PresetProvider (const format_core::PresetCatalog& catalog, const clap_preset_discovery_provider_descriptor_t& descriptor,
                         const clap_preset_discovery_indexer_t& indexer);
 
         static PresetProvider& from (const clap_preset_discovery_provider_t* provider);
@@ -39,10 +39,10 @@ namespace clap_adapter
         bool describeFile (const char* path, const clap_preset_discovery_metadata_receiver_t& receiver) const;
         // Why the catalog refused a file, as far as can be told from outside it.
         std::string whyRefused (const char* path) const;
-        void describe (const PresetCatalog::Preset& preset,
+        void describe (const format_core::PresetCatalog::Preset& preset,
                        const clap_preset_discovery_metadata_receiver_t& receiver) const;
 
-        const PresetCatalog& catalog;
+        const format_core::PresetCatalog& catalog;
         const clap_preset_discovery_indexer_t& indexer;
         clap_preset_discovery_provider_t provider;
     };

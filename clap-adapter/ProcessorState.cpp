@@ -68,22 +68,8 @@ namespace clap_adapter
         return writeAll (stream, document);
     }
 
-    bool ProcessorState::load (const clap_istream_t& stream) const
+    bool ProcessorState::read (const clap_istream_t& stream, juce::MemoryBlock& document)
     {
-        juce::MemoryBlock document;
-        return readAll (stream, document) && load (document);
-    }
-
-    bool ProcessorState::load (const juce::MemoryBlock& document) const
-    {
-        if (document.isEmpty())
-            return false;
-
-        const auto size = static_cast<int> (document.getSize());
-        if (auto* checked = dynamic_cast<CheckedStateLoad*> (&processor))
-            return checked->setStateInformationChecked (document.getData(), size);
-
-        processor.setStateInformation (document.getData(), size);
-        return true;
+        return readAll (stream, document);
     }
 } // namespace clap_adapter

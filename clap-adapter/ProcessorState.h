@@ -1,6 +1,5 @@
 #pragma once
 
-#include <CheckedStateLoad.h>
 #include <clap/stream.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -14,12 +13,9 @@ namespace clap_adapter
 
         bool save (const clap_ostream_t& stream) const;
 
-        // True only when the processor took the document: an empty one is refused before
-        // the processor sees it, and a processor with a CheckedStateLoad says itself, so
-        // the host learns of the failure and every parameter stays as it was.
-        bool load (const clap_istream_t& stream) const;
-        // The same for a document already in memory.
-        bool load (const juce::MemoryBlock& document) const;
+        // The document in the host's stream, read to its end; false when the stream fails.
+        // What the document holds is for format_core::LoadService to judge.
+        static bool read (const clap_istream_t& stream, juce::MemoryBlock& document);
 
     private:
         juce::AudioProcessor& processor;

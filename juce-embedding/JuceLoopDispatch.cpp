@@ -62,47 +62,33 @@ namespace juce_embedding::juce_loop
             if (juce_x11::hasPendingEvents())
                 juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (juce_x11::connectionFd());
         }
-
-        void runPending()
-        {
-            // Without a window JUCE's displays are of no concern (and looking would open them).
-            const auto hasWindows = juce::ComponentPeer::getNumPeers() > 0;
-            if (hasWindows)
-                repaint_pacing::slowJucesWindowTimers();
-            runXEvents();
-            // The marker makes the queue's fd readable, so the dispatch below always reaches it.
-            if ((new EndOfRunMarker())->post())
-            {
-                try
-                {
-                    juce::dispatchNextMessageOnSystemQueue (true);
-                }
-                catch (const QueueRunUpToMarker&)
-                {
-                    // The other fds' callbacks of that dispatch wait for the next call; the X
-                    // connection's run here, so input is never a call late.
-                    runXEvents();
-                }
-            }
-            if (hasWindows)
-            {
-                repaint_pacing::paintPendingRepaints();
-                juce_x11::returnKeyboardFocusAfterTyping();
-            }
-        }
     } // namespace
 
     void dispatchPending()
     {
-        // Whatever a message, a timer or a paint throws ends here, on the way back into the
-        // host's C code (its fd watch, its timer, a UI's idle call), which no exception may
-        // cross. What was still pending runs at the next call.
-        try
+        // Without a window JUCE's displays are of no concern (and looking would open them).
+        const auto hasWindows = juce::ComponentPeer::getNumPeers() > 0;
+        if (hasWindows)
+            repaint_pacing::slowJucesWindowTimers();
+        runXEvents();
+        // The marker makes the queue's fd readable, so the dispatch below always reaches it.
+        if ((new EndOfRunMarker())->post())
         {
-            runPending();
+            try
+            {
+                juce::dispatchNextMessageOnSystemQueue (true);
+            }
+            catch (const QueueRunUpToMarker&)
+            {
+                // The other fds' callbacks of that dispatch wait for the next call; the X
+                // connection's run here, so input is never a call late.
+                runXEvents();
+            }
         }
-        catch (...)
+        if (hasWindows)
         {
+            repaint_pacing::paintPendingRepaints();
+            juce_x11::returnKeyboardFocusAfterTyping();
         }
     }
 } // namespace juce_embedding::juce_loop

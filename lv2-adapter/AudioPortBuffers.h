@@ -1,16 +1,14 @@
 #pragma once
 
+#include <HostAudioBinding.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
 
 namespace lv2_adapter
 {
-    // Lets the processor work directly in the host's output port buffers: a juce::AudioBuffer
-    // that refers to them, with the inputs copied over first. LV2 lets a host give an input
-    // and an output port one buffer; an input that shares memory with another channel's output
-    // is moved aside before anything is written. Channels the ports don't cover live in a
-    // spare buffer. Storage is made in prepare(), so binding allocates nothing (audio thread).
+    // The buffers the host connected to the audio ports, bound for the processor as
+    // format_core::HostAudioBinding binds any host's (audio thread, allocates nothing).
     class AudioPortBuffers
     {
     public:
@@ -28,17 +26,11 @@ namespace lv2_adapter
         // Silence in the connected output ports, for a run that can't be processed.
         void clearOutputs (uint32_t frames) noexcept;
 
-        uint32_t maxFramesPerBind() const noexcept { return maxFrames; }
+        uint32_t maxFramesPerBind() const noexcept { return binding.maxFramesPerBind(); }
 
     private:
         std::vector<const float*> inputs;
         std::vector<float*> outputs;
-        int channels = 0;
-        uint32_t maxFrames = 0;
-
-        juce::AudioBuffer<float> spare;
-        std::vector<const float*> inputSources;
-        std::vector<float*> channelPointers;
-        juce::AudioBuffer<float> view;
+        format_core::HostAudioBinding binding;
     };
 } // namespace lv2_adapter

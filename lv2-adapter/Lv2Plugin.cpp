@@ -2,8 +2,9 @@
 
 #include "PluginHooks.h"
 
-#include <CheckedStateLoad.h>
+#include <HostCallBoundary.h>
 #include <lv2/buf-size/buf-size.h>
+#include <SampleRateRule.h>
 
 #include <cmath>
 #include <limits>
@@ -28,29 +29,23 @@ namespace lv2_adapter
 
     Lv2Plugin* Lv2Plugin::create (double sampleRate, const LV2_Feature* const* features)
     {
-        // JUCE's own DSP sizes its buffers from the rate (its reverb reads outside them below
-        // about 200 Hz, and its sizes overflow an int above 1.3 MHz): rates outside what audio
-        // hardware offers are refused rather than passed on.
-        constexpr double lowestSampleRate = 1000.0, highestSampleRate = 1.0e6;
-        if (!std::isfinite (sampleRate) || sampleRate < lowestSampleRate || sampleRate > highestSampleRate)
+        if (!format_core::isUsableSampleRate (sampleRate))
             return nullptr;
 
-        // Exceptions must not cross into the host's C code.
-        try
-        {
-            auto plugin = std::unique_ptr<Lv2Plugin> (new Lv2Plugin (sampleRate, features));
-            return plugin->processor != nullptr && plugin->layout.symbolsAreUnique() ? plugin.release() : nullptr;
-        }
-        catch (...)
-        {
-            return nullptr;
-        }
+        return format_core::guardHostCall<Lv2Plugin*> (
+            nullptr,
+            [&]
+            {
+                auto plugin = std::unique_ptr<Lv2Plugin> (new Lv2Plugin (sampleRate, features));
+                return plugin->processor != nullptr && plugin->layout.symbolsAreUnique() ? plugin.release() : nullptr;
+            });
     }
 
     Lv2Plugin::Lv2Plugin (double sampleRate, const LV2_Feature* const* featureList)
         : rate (sampleRate), maxBlockSize (blockSizeFrom (HostFeatures (featureList))),
           playHead (HostFeatures (featureList)), processor (createPluginFilter()), layout (*processor),
-          controls (layout), audio (layout.audioInputs(), layout.audioOutputs())
+          controls (layout), audio (layout.audioInputs(), layout.audioOutputs()),
+          loads (*processor, changeOrigins, loadAnnouncer)
     {
         const HostFeatures features (featureList);
         stateKey = features.urid (stateKeyUri());
@@ -92,21 +87,19 @@ namespace lv2_adapter
         // those values from the first sample, as the processor starts at its parameters' values
         // rather than ramping to them from the defaults.
         controls.apply();
-        // Exceptions must not cross into the host's C code; a processor that can't prepare
-        // stays inactive and its runs give silence.
-        try
-        {
-            const auto channels =
-                std::max (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
-            audio.prepare (channels, maxBlockSize);
-            processor->setRateAndBufferSizeDetails (rate, maxBlockSize);
-            processor->prepareToPlay (rate, maxBlockSize);
-        }
-        catch (...)
-        {
-            return;
-        }
-        active.store (true);
+        // A processor that can't prepare stays inactive and its runs give silence.
+        const auto prepared =
+            format_core::guardHostCall (false,
+                                        [this]
+                                        {
+                                            const auto channels = std::max (processor->getTotalNumInputChannels(),
+                                                                            processor->getTotalNumOutputChannels());
+                                            audio.prepare (channels, maxBlockSize);
+                                            processor->setRateAndBufferSizeDetails (rate, maxBlockSize);
+                                            processor->prepareToPlay (rate, maxBlockSize);
+                                            return true;
+                                        });
+        active.store (prepared);
     }
 
     void Lv2Plugin::deactivate()
@@ -155,18 +148,15 @@ namespace lv2_adapter
     {
         if (stateKey == 0 || chunkType == 0)
             return LV2_STATE_ERR_NO_FEATURE;
-        try
-        {
-            juce::MemoryBlock document;
-            processor->getStateInformation (document);
-            // Plain bytes, portable: the same document every other format saves.
-            return store (handle, stateKey, document.getData(), document.getSize(), chunkType,
-                          LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
-        }
-        catch (...)
-        {
-            return LV2_STATE_ERR_UNKNOWN;
-        }
+        return format_core::guardHostCall (LV2_STATE_ERR_UNKNOWN,
+                                           [&]
+                                           {
+                                               juce::MemoryBlock document;
+                                               processor->getStateInformation (document);
+                                               // Plain bytes, portable: the same document every other format saves.
+                                               return store (handle, stateKey, document.getData(), document.getSize(),
+                                                             chunkType, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+                                           });
     }
 
     LV2_State_Status Lv2Plugin::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
@@ -181,21 +171,8 @@ namespace lv2_adapter
             return LV2_STATE_ERR_NO_PROPERTY;
         if (type != chunkType)
             return LV2_STATE_ERR_BAD_TYPE;
-        if (size == 0 || size > static_cast<size_t> (std::numeric_limits<int>::max()))
-            return LV2_STATE_ERR_UNKNOWN;
-
-        try
-        {
-            const auto bytes = static_cast<int> (size);
-            if (auto* checked = dynamic_cast<clap_adapter::CheckedStateLoad*> (processor.get()))
-                return checked->setStateInformationChecked (document, bytes) ? LV2_STATE_SUCCESS
-                                                                             : LV2_STATE_ERR_UNKNOWN;
-            processor->setStateInformation (document, bytes);
-            return LV2_STATE_SUCCESS;
-        }
-        catch (...)
-        {
-            return LV2_STATE_ERR_UNKNOWN;
-        }
+        const auto loaded = format_core::guardHostCall (
+            false, [&] { return loads.loadDocument (format_core::LoadOrigin::hostState, {}, document, size); });
+        return loaded ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
     }
 } // namespace lv2_adapter

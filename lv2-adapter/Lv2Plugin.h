@@ -3,11 +3,13 @@
 #include "AudioPortBuffers.h"
 #include "ControlPortInputs.h"
 #include "HostFeatures.h"
+#include "Lv2LoadAnnouncer.h"
 #include "PortLayout.h"
 #include "TransportPlayHead.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <JuceRuntimeUse.h>
+#include <LoadService.h>
 #include <lv2/atom/atom.h>
 #include <lv2/state/state.h>
 
@@ -57,6 +59,10 @@ namespace lv2_adapter
         juce::MidiBuffer midi;
         float* latencyPort = nullptr;
         const LV2_Atom_Sequence* transportPort = nullptr;
+        format_core::ChangeOriginMarks changeOrigins;
+        Lv2LoadAnnouncer loadAnnouncer;
+        // Hands the processor its route for loads, and takes it back before the processor goes.
+        format_core::LoadService loads;
         LV2_URID stateKey = 0;
         LV2_URID chunkType = 0;
         std::atomic<bool> active{false};

@@ -4,10 +4,10 @@
 #include "Lv2Plugin.h"
 #include "PluginHooks.h"
 
+#include <HostCallBoundary.h>
 #include <JuceLoopDispatch.h>
 #include <JuceX11.h>
 #include <lv2/instance-access/instance-access.h>
-
 
 namespace lv2_adapter
 {
@@ -46,19 +46,16 @@ namespace lv2_adapter
         const HostFeatures host (features);
         if (widget == nullptr || !host.has (LV2_UI__parent))
             return nullptr;
-        // Exceptions must not cross into the host's C code.
-        try
-        {
-            auto ui = std::unique_ptr<Lv2Ui> (new Lv2Ui (write, controller, host));
-            if (!ui->embed (features))
-                return nullptr;
-            *widget = reinterpret_cast<LV2UI_Widget> (ui->frame.windowId());
-            return ui.release();
-        }
-        catch (...)
-        {
-            return nullptr;
-        }
+        return format_core::guardHostCall<Lv2Ui*> (nullptr,
+                                                   [&]() -> Lv2Ui*
+                                                   {
+                                                       auto ui =
+                                                           std::unique_ptr<Lv2Ui> (new Lv2Ui (write, controller, host));
+                                                       if (!ui->embed (features))
+                                                           return nullptr;
+                                                       *widget = reinterpret_cast<LV2UI_Widget> (ui->frame.windowId());
+                                                       return ui.release();
+                                                   });
     }
 
     Lv2Ui::Lv2Ui (LV2UI_Write_Function write, LV2UI_Controller controller, const HostFeatures& host)
@@ -112,7 +109,9 @@ namespace lv2_adapter
 
     int Lv2Ui::idle()
     {
-        juce_embedding::juce_loop::dispatchPending();
+        // What a JUCE message, timer or paint throws ends here, short of the host's idle call;
+        // the UI stays (0) and what was still pending runs at the next call.
+        format_core::guardHostCall ([] { juce_embedding::juce_loop::dispatchPending(); });
         return 0;
     }
 

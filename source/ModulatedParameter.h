@@ -5,7 +5,7 @@
 #include <atomic>
 
 // A float parameter as the engine reads it: the tree's raw value, moved while a host modulates
-// it by the host's offset (clap_adapter::ParameterModulation). The offset reaches the engine
+// it by the host's offset (format_core::ParameterModulation). The offset reaches the engine
 // only: the parameter keeps its own value, so what is saved, shown and sent to the host stays
 // the value the host and the user set.
 class ModulatedParameter

@@ -122,18 +122,20 @@ bool CorvaneProcessor::hasEditor() const { return true; }
 int CorvaneProcessor::getNumPrograms() { return static_cast<int> (FactoryBank::presets().size()); }
 int CorvaneProcessor::getCurrentProgram() { return currentProgram; }
 
-void CorvaneProcessor::setCurrentProgram (int index)
+void CorvaneProcessor::setCurrentProgram (int index) { loadProgram (index); }
+
+bool CorvaneProcessor::loadProgram (int index)
 {
     const auto& bank = FactoryBank::presets();
     if (index < 0 || index >= static_cast<int> (bank.size()))
-        return;
+        return false;
     // A state load, as a host loading a project makes one.
     const auto state = FactoryBank::stateOf (bank[static_cast<size_t> (index)]);
-    if (setStateInformationChecked (state.getData(), static_cast<int> (state.getSize())))
-    {
-        currentProgram = index;
-        updateHostDisplay (ChangeDetails().withProgramChanged (true));
-    }
+    if (!setStateInformationChecked (state.getData(), static_cast<int> (state.getSize())))
+        return false;
+    currentProgram = index;
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    return true;
 }
 
 const juce::String CorvaneProcessor::getProgramName (int index)
@@ -174,6 +176,28 @@ bool CorvaneProcessor::loadState (const juce::ValueTree& state)
         return false;
     parameters.replaceState (state.createCopy());
     return true;
+}
+
+void CorvaneProcessor::setPluginLoadRoute (format_core::PluginLoadRoute* route) { pluginLoadRoute = route; }
+
+bool CorvaneProcessor::loadFactoryPresetFromEditor (int index)
+{
+    const auto& bank = FactoryBank::presets();
+    if (index < 0 || index >= static_cast<int> (bank.size()))
+        return false;
+    const format_core::PresetIdentity preset{format_core::PresetIdentity::Kind::factory,
+                                             bank[static_cast<size_t> (index)].key};
+    return loadThroughRoute (preset, [this, index] { return loadProgram (index); });
+}
+
+bool CorvaneProcessor::loadStateFromEditor (const juce::ValueTree& state, const format_core::PresetIdentity& preset)
+{
+    return loadThroughRoute (preset, [this, &state] { return loadState (state); });
+}
+
+bool CorvaneProcessor::loadThroughRoute (const format_core::PresetIdentity& preset, const std::function<bool()>& load)
+{
+    return pluginLoadRoute != nullptr ? pluginLoadRoute->loadFromPlugin (preset, load) : load();
 }
 
 void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)

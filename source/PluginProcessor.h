@@ -9,14 +9,16 @@
 #include <CheckedStateLoad.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <ParameterModulation.h>
+#include <PluginLoadRoute.h>
 
 #include <atomic>
 #include <limits>
 #include <memory>
 
 class CorvaneProcessor : public juce::AudioProcessor,
-                         public clap_adapter::CheckedStateLoad,
-                         public clap_adapter::ParameterModulation
+                         public format_core::CheckedStateLoad,
+                         public format_core::ParameterModulation,
+                         public format_core::RoutesPluginLoads
 {
 public:
     CorvaneProcessor();
@@ -55,6 +57,13 @@ public:
     // anything else. [main thread]
     bool loadState (const juce::ValueTree& state);
 
+    // Loads the user asks for in the editor (its preset menu, a paste) go through the plug-in
+    // format's route, so the host hears of them as of its own loads and records no automation
+    // for them; without a route (the standalone) they load directly. [main thread]
+    void setPluginLoadRoute (format_core::PluginLoadRoute* route) override;
+    bool loadFactoryPresetFromEditor (int index);
+    bool loadStateFromEditor (const juce::ValueTree& state, const format_core::PresetIdentity& preset);
+
     // A CLAP host may modulate every parameter but the stepped delay time.
     bool acceptsModulation (int parameterIndex) const override;
     void setModulationOffset (int parameterIndex, double normalisedOffset) noexcept override;
@@ -80,6 +89,11 @@ private:
 
     // The factory preset last loaded as a program.
     int currentProgram = 0;
+    // Null until a plug-in format's adapter gives one.
+    format_core::PluginLoadRoute* pluginLoadRoute = nullptr;
+
+    bool loadThroughRoute (const format_core::PresetIdentity& preset, const std::function<bool()>& load);
+    bool loadProgram (int index);
 
     void processChunk (float* left, float* right, int n);
 

@@ -48,7 +48,7 @@ if [ -n "$(cache_value CORVANE_SANITIZE)" ] || [ "$(cache_value CORVANE_BUILD_FU
     exit 2
 fi
 cmake --build "$build" --parallel "$(nproc)" \
-    --target Corvane CorvaneFormats_VST3 CorvaneLv2 CorvaneFormats_Standalone corvane-render
+    --target Corvane CorvaneVst3 CorvaneLv2 CorvaneFormats_Standalone corvane-render
 
 version="$(cache_value CMAKE_PROJECT_VERSION)"
 arch="$(dpkg --print-architecture)"

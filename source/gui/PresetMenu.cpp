@@ -81,8 +81,8 @@ void PresetMenu::choose (int itemId)
     const auto& bank = FactoryBank::presets();
     if (itemId >= 1 && itemId <= static_cast<int> (bank.size()))
     {
-        processor.setCurrentProgram (itemId - 1);
-        lastPresetName = bank[static_cast<size_t> (itemId - 1)].name;
+        if (processor.loadFactoryPresetFromEditor (itemId - 1))
+            lastPresetName = bank[static_cast<size_t> (itemId - 1)].name;
         return;
     }
 
@@ -92,7 +92,8 @@ void PresetMenu::choose (int itemId)
         const auto& file = listedUserPresets[userIndex];
         const auto preset = PresetDocument::readFile (file);
         if (preset.has_value())
-            load (preset->state, preset->name);
+            load (preset->state, preset->name,
+                  {format_core::PresetIdentity::Kind::file, file.getFullPathName().toStdString()});
         else
             prompt.tell ("\"" + file.getFileNameWithoutExtension() + "\" is not a preset this version can load.");
         return;
@@ -117,9 +118,10 @@ void PresetMenu::choose (int itemId)
     }
 }
 
-void PresetMenu::load (const juce::ValueTree& state, const juce::String& name)
+void PresetMenu::load (const juce::ValueTree& state, const juce::String& name,
+                       const format_core::PresetIdentity& preset)
 {
-    if (processor.loadState (state))
+    if (processor.loadStateFromEditor (state, preset))
         lastPresetName = name;
 }
 
@@ -170,12 +172,13 @@ void PresetMenu::copySettings()
 void PresetMenu::pasteSettings()
 {
     const auto text = juce::SystemClipboard::getTextFromClipboard().toStdString();
+    // Pasted text is no preset a host's browser could show.
     if (const auto preset = PresetDocument::read (text.data(), text.size()))
     {
-        load (preset->state, preset->name);
+        load (preset->state, preset->name, {});
         return;
     }
     const auto state = StateDocumentReader (processor.parameters.state.getType()).readText (text.data(), text.size());
-    if (!state.isValid() || !processor.loadState (state))
+    if (!state.isValid() || !processor.loadStateFromEditor (state, {}))
         prompt.tell ("The clipboard holds no settings of this plug-in.");
 }

@@ -38,7 +38,7 @@ public:
     void choose (int itemId);
 
 private:
-    void load (const juce::ValueTree& state, const juce::String& name);
+    void load (const juce::ValueTree& state, const juce::String& name, const format_core::PresetIdentity& preset);
     void askNameAndSave();
     void save (const juce::String& name, bool replacing);
     void openFolder();

@@ -101,7 +101,7 @@ std::optional<std::vector<uint8_t>> CorvanePresetCatalog::fileState (const std::
     return bytesOf (state);
 }
 
-const clap_adapter::PresetCatalog* clap_adapter::presetCatalog()
+const format_core::PresetCatalog* format_core::presetCatalog()
 {
     static const CorvanePresetCatalog catalog;
     return &catalog;

@@ -4,7 +4,7 @@
 
 // Corvane's presets as CLAP hosts see them: the factory bank inside the plug-in, and the user's
 // preset files.
-class CorvanePresetCatalog : public clap_adapter::PresetCatalog
+class CorvanePresetCatalog : public format_core::PresetCatalog
 {
 public:
     std::vector<std::string> factoryKeys() const override;

@@ -8,7 +8,8 @@
 
 // What the adapter promises a processor that takes modulation (ParameterModulation): the flag on
 // the parameters it accepts, offsets in the normalised units within -1 … +1 from their frame on,
-// and every offset back at 0 on reset, deactivation and a successful state load.
+// kept until the host sends another amount: the host goes on drawing and applying a modulation
+// through a reset, a deactivation and every load.
 namespace
 {
     const auto gainId = static_cast<clap_id> (juce::String ("gain").hashCode());
@@ -59,7 +60,7 @@ TEST (ModulationContract, TheProcessorGetsTheAmountLimitedToOneEitherWayFromItsF
     }
 }
 
-TEST (ModulationContract, OffsetsEndOnResetDeactivationAndStateLoad)
+TEST (ModulationContract, OffsetsStayThroughResetDeactivationAndLoads)
 {
     enum class Action
     {
@@ -67,6 +68,7 @@ TEST (ModulationContract, OffsetsEndOnResetDeactivationAndStateLoad)
         deactivate,
         loadState,
         refusedStateLoad,
+        loadInsideThePlugin,
     };
     struct Case
     {
@@ -75,10 +77,11 @@ TEST (ModulationContract, OffsetsEndOnResetDeactivationAndStateLoad)
         double offsetAfter;
     };
     const Case cases[] = {
-        {"reset", Action::reset, 0.0},
-        {"deactivation", Action::deactivate, 0.0},
-        {"a state load", Action::loadState, 0.0},
-        {"a refused state load changes nothing", Action::refusedStateLoad, 0.3},
+        {"reset", Action::reset, 0.3},
+        {"deactivation", Action::deactivate, 0.3},
+        {"a state load", Action::loadState, 0.3},
+        {"a refused state load", Action::refusedStateLoad, 0.3},
+        {"a preset the user picked inside the plug-in", Action::loadInsideThePlugin, 0.3},
     };
 
     for (const auto& row : cases)
@@ -102,6 +105,10 @@ TEST (ModulationContract, OffsetsEndOnResetDeactivationAndStateLoad)
                 break;
             case Action::refusedStateLoad:
                 ASSERT_FALSE (plugin->loadState ({}));
+                break;
+            case Action::loadInsideThePlugin:
+                ASSERT_TRUE (TestProcessor::lastCreated->loadAsItsEditorWould (
+                    {format_core::PresetIdentity::Kind::factory, "bright"}, 0.8f, true));
                 break;
         }
         EXPECT_EQ (TestProcessor::lastCreated->gainOffset(), row.offsetAfter);

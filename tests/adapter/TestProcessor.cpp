@@ -39,6 +39,18 @@ void TestProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         static_cast<float> (juce::jlimit (0.0, 1.0, static_cast<double> (gainParameter->get()) + offset.load())));
 }
 
+bool TestProcessor::loadAsItsEditorWould (const format_core::PresetIdentity& preset, float gainValue, bool succeeds)
+{
+    const auto load = [this, gainValue, succeeds]
+    {
+        if (!succeeds)
+            return false;
+        gainParameter->setValueNotifyingHost (gainValue);
+        return true;
+    };
+    return pluginLoadRoute != nullptr ? pluginLoadRoute->loadFromPlugin (preset, load) : load();
+}
+
 bool TestProcessor::acceptsModulation (int parameterIndex) const
 {
     return parameterIndex == gainParameter->getParameterIndex();
@@ -76,7 +88,7 @@ void TestProcessor::setStateInformation (const void* data, int sizeInBytes)
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new TestProcessor(); }
 
 // No presets: the adapter then offers neither preset discovery nor preset load.
-const clap_adapter::PresetCatalog* clap_adapter::presetCatalog() { return nullptr; }
+const format_core::PresetCatalog* format_core::presetCatalog() { return nullptr; }
 
 namespace
 {

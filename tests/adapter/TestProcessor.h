@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <ParameterModulation.h>
+#include <PluginLoadRoute.h>
 
 #include <atomic>
 #include <cstdint>
@@ -12,7 +13,9 @@
 // by the gain plus its modulation, so the output shows which gain held at every frame. Static
 // switches and the last instance made let a test reach it the way an editor or a failing system
 // would.
-class TestProcessor : public juce::AudioProcessor, public clap_adapter::ParameterModulation
+class TestProcessor : public juce::AudioProcessor,
+                      public format_core::ParameterModulation,
+                      public format_core::RoutesPluginLoads
 {
 public:
     inline static bool prepareThrows = false;
@@ -32,6 +35,11 @@ public:
     const std::vector<int>& blockLengths() const { return lengths; }
     // The modulation offset the gain holds now.
     double gainOffset() const { return offset.load(); }
+
+    // A load the user makes inside the plug-in, as an editor's preset menu makes one: it moves the
+    // gain to the given value (and takes whether the load succeeds), through the adapter's route.
+    bool loadAsItsEditorWould (const format_core::PresetIdentity& preset, float gainValue, bool succeeds);
+    void setPluginLoadRoute (format_core::PluginLoadRoute* route) override { pluginLoadRoute = route; }
 
     const juce::String getName() const override { return "Adapter Test"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -62,4 +70,5 @@ private:
     std::vector<std::vector<uint8_t>> loaded;
     std::vector<int> lengths;
     std::atomic<double> offset{0.0};
+    format_core::PluginLoadRoute* pluginLoadRoute = nullptr;
 };

@@ -195,9 +195,10 @@ TEST (Modulation, LeavesTheParametersOwnValueSavedShownAndReported)
             << "the plug-in reported a value of parameter 0x" << std::hex << event.paramId << ": " << event.value;
 }
 
-// A reset, a deactivation and a state load each end every modulation: the engine returns to the
-// parameters' own values, as a host's automation back to them would make it.
-TEST (Modulation, EndsOnResetDeactivationAndStateLoad)
+// A modulation holds until the host sends another amount: a reset, a deactivation and a state
+// load leave it, since the host goes on drawing it. The engine goes on as if the host's automation
+// held the modulated value.
+TEST (Modulation, StaysThroughResetDeactivationAndStateLoad)
 {
     enum class Action
     {
@@ -218,7 +219,7 @@ TEST (Modulation, EndsOnResetDeactivationAndStateLoad)
     {
         const auto donor = CorvaneHost::create();
         CorvaneHost::setParams (*donor, everyStageSettings);
-        CorvaneHost::setParams (*donor, {{ParamId::filter, HostValue::filter (0.5)}});
+        CorvaneHost::setParams (*donor, {{ParamId::filter, 0.3}});
         return claphost::StateStreams (*donor).save().value_or (std::vector<uint8_t>{});
     }();
     ASSERT_FALSE (document.empty());
@@ -236,9 +237,9 @@ TEST (Modulation, EndsOnResetDeactivationAndStateLoad)
         expectSameRender (render (*modulated, before, {{0, modulation, ParamId::filter, 0.4}}),
                           render (*automated, before, {{0, value, ParamId::filter, base + 0.4}}), "while modulated");
 
-        // The automated instance is brought back to the base by the host wherever the modulated
-        // one must have dropped its offset by itself.
-        std::vector<Event> backToBase = {{0, value, ParamId::filter, base}};
+        // The automated instance is brought to the modulated value again by the host wherever
+        // something else moved its parameter: a load of a document that holds the base.
+        std::vector<Event> stillModulated;
         for (auto* plugin : {modulated.get(), automated.get()})
         {
             const auto isAutomated = plugin == automated.get();
@@ -250,20 +251,18 @@ TEST (Modulation, EndsOnResetDeactivationAndStateLoad)
                 case Action::reactivate:
                     plugin->stopProcessing();
                     plugin->deactivate();
-                    if (isAutomated)
-                        CorvaneHost::setParams (*plugin, {{ParamId::filter, base}});
                     ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, blockSize));
                     break;
                 case Action::loadState:
                     ASSERT_TRUE (claphost::StateStreams (*plugin).load (document));
+                    if (isAutomated)
+                        stillModulated = {{0, value, ParamId::filter, base + 0.4}};
                     break;
             }
         }
-        if (row.action != Action::reset)
-            backToBase.clear();
 
-        expectSameRender (render (*modulated, after, {}), render (*automated, after, backToBase),
-                          "after the offset was dropped");
+        expectSameRender (render (*modulated, after, {}), render (*automated, after, stillModulated),
+                          "after the action");
     }
 }
 

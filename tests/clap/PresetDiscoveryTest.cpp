@@ -107,7 +107,7 @@ namespace
 
 TEST (PresetDiscovery, TheFactoryBankIsIndexedInsideThePluginWithNamesKeysAndMetadata)
 {
-    const ScratchDataHome dataHome; // no user presets yet: no folder
+    const ScratchDataHome dataHome; // no user presets yet: no folder until the provider makes it
     const auto index = crawlTheOnlyProvider();
     EXPECT_TRUE (index.errors.empty()) << joined (index.errors);
     EXPECT_TRUE (index.descriptorMatches) << "the provider's descriptor differs from the factory's";
@@ -116,7 +116,12 @@ TEST (PresetDiscovery, TheFactoryBankIsIndexedInsideThePluginWithNamesKeysAndMet
 
     ASSERT_EQ (index.fileTypes.size(), 1u);
     EXPECT_EQ (index.fileTypes[0].extension, "corvanepreset");
-    ASSERT_EQ (index.locations.size(), 1u) << "a user location before the user's folder exists";
+    // Hosts may keep the locations and never ask again: the user's folder is made and declared
+    // before the first preset is saved into it.
+    ASSERT_EQ (index.locations.size(), 2u) << "the factory and the user's folder";
+    EXPECT_EQ (index.locations[1].kind, inFile);
+    EXPECT_EQ (fs::path (index.locations[1].path), dataHome.presetFolder());
+    EXPECT_TRUE (fs::is_directory (dataHome.presetFolder())) << "the user's folder was not made";
     EXPECT_EQ (index.locations[0].kind, inPlugin);
     EXPECT_FALSE (index.locations[0].hasPath);
     EXPECT_EQ (index.locations[0].flags, static_cast<uint32_t> (CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT));
