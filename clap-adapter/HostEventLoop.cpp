@@ -1,5 +1,6 @@
 #include "HostEventLoop.h"
 
+#include <HostCallBoundary.h>
 #include <HostLoopRegistrations.h>
 #include <JuceLoopDispatch.h>
 
@@ -66,5 +67,10 @@ namespace clap_adapter
 
     void HostEventLoop::editorHidden() { juce_embedding::HostLoopRegistrations::editorHidden(); }
 
-    void HostEventLoop::dispatchPending() { juce_embedding::juce_loop::dispatchPending(); }
+    void HostEventLoop::dispatchPending()
+    {
+        // What a JUCE message, timer or paint throws ends here, short of the host's on_timer or
+        // on_fd; what was still pending runs at the next call.
+        format_core::guardHostCall ([] { juce_embedding::juce_loop::dispatchPending(); });
+    }
 } // namespace clap_adapter

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -129,9 +131,11 @@ namespace clap_adapter
         const auto preset = catalog.readFile (path);
         if (!preset.has_value())
         {
+            // The host asked about this path: the message says what is wrong with it, so that a
+            // host can show it beside the file.
             if (receiver.on_error != nullptr)
             {
-                const auto message = std::string (path) + ": not a preset " + pluginDescriptor().name + " can load";
+                const auto message = whyRefused (path);
                 receiver.on_error (&receiver, 0, message.c_str());
             }
             return false;
@@ -139,6 +143,21 @@ namespace clap_adapter
         if (receiver.begin_preset (&receiver, preset->name.c_str(), nullptr))
             describe (*preset, receiver);
         return true;
+    }
+
+    std::string PresetProvider::whyRefused (const char* path) const
+    {
+        struct stat status
+        {
+        };
+        if (stat (path, &status) != 0)
+            return std::strerror (errno);
+        if (!S_ISREG (status.st_mode))
+            return "not a regular file";
+        if (status.st_size == 0)
+            return "an empty file";
+        return std::string ("not a preset ") + pluginDescriptor().name +
+               " can load (too large, not well-formed, with a DOCTYPE, or another kind of document)";
     }
 
     void PresetProvider::describe (const format_core::PresetCatalog::Preset& preset,

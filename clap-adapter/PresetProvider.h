@@ -3,6 +3,8 @@
 #include <ClapMissingDeclarations.h>
 #include <PresetCatalog.h>
 
+#include <string>
+
 namespace clap_adapter
 {
     // One preset discovery provider a host created: declares where the catalog's presets are
@@ -35,6 +37,8 @@ namespace clap_adapter
         bool declareLocations() const;
         bool describeFactoryPresets (const clap_preset_discovery_metadata_receiver_t& receiver) const;
         bool describeFile (const char* path, const clap_preset_discovery_metadata_receiver_t& receiver) const;
+        // Why the catalog refused a file, as far as can be told from outside it.
+        std::string whyRefused (const char* path) const;
         void describe (const format_core::PresetCatalog::Preset& preset,
                        const clap_preset_discovery_metadata_receiver_t& receiver) const;
 

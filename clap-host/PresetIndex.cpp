@@ -1,5 +1,7 @@
 #include "PresetIndex.h"
 
+#include <FolderWalk.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -109,6 +111,9 @@ namespace claphost
 
             const clap_preset_discovery_metadata_receiver_t* clapReceiver() const { return &receiver; }
 
+            // What the provider last said through on_error, empty when it said nothing.
+            const std::string& lastErrorMessage() const { return lastError; }
+
             // Every preset needs to say which plug-in it is for.
             void finish()
             {
@@ -149,6 +154,7 @@ namespace claphost
             {
                 auto& self = from (receiver);
                 self.index.errors.push_back ("on_error at " + self.location + ": " + textOrEmpty (message));
+                self.lastError = textOrEmpty (message);
             }
 
             static bool CLAP_ABI beginPreset (const clap_preset_discovery_metadata_receiver_t* receiver,
@@ -239,6 +245,7 @@ namespace claphost
             uint32_t locationKind;
             std::string location;
             std::vector<IndexedPreset> presets;
+            std::string lastError;
             clap_preset_discovery_metadata_receiver_t receiver{};
         };
 
@@ -248,8 +255,14 @@ namespace claphost
             MetadataReceiver receiver (index, kind, location);
             const auto* where = kind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN ? nullptr : location.c_str();
             if (!provider.get_metadata (&provider, kind, where, receiver.clapReceiver()))
+            {
                 index.errors.push_back ("get_metadata failed for " +
                                         (location.empty() ? std::string ("the plug-in") : location));
+                if (!location.empty())
+                    index.refusedFiles.push_back ({location, receiver.lastErrorMessage().empty()
+                                                                 ? std::string ("refused by the plug-in")
+                                                                 : receiver.lastErrorMessage()});
+            }
             receiver.finish();
         }
 
@@ -286,14 +299,12 @@ namespace claphost
                 return;
             }
 
-            std::vector<std::string> files;
-            for (fs::recursive_directory_iterator entry (path, fs::directory_options::follow_directory_symlink, error),
-                 end;
-                 !error && entry != end; entry.increment (error))
-                if (entry->is_regular_file (error) && hasDeclaredExtension (index, entry->path()))
-                    files.push_back (fs::absolute (entry->path()).string());
-            std::sort (files.begin(), files.end());
-            for (const auto& file : files)
+            const auto listing =
+                folder_walk::FolderWalk::list (fs::absolute (path, error).string(), [&index] (const std::string& name)
+                                               { return hasDeclaredExtension (index, name); });
+            for (const auto& passedOver : listing.passedOver)
+                index.refusedFiles.push_back ({passedOver.path, passedOver.reason});
+            for (const auto& file : listing.files)
                 readMetadata (provider, index, location.kind, file);
         }
 

@@ -46,6 +46,13 @@ namespace claphost
         std::vector<std::pair<std::string, std::string>> pluginIds;
     };
 
+    // A file in a declared folder that holds no preset the index lists, with why.
+    struct RefusedPresetFile
+    {
+        std::string path;
+        std::string reason;
+    };
+
     // What one provider declared and what its locations hold.
     struct ProviderIndex
     {
@@ -59,6 +66,9 @@ namespace claphost
         std::vector<PresetFileType> fileTypes;
         std::vector<PresetLocation> locations;
         std::vector<IndexedPreset> presets;
+        // The entries of declared folders that the crawl passed over (a FIFO, a dangling link)
+        // and the files the provider refused, in the order met.
+        std::vector<RefusedPresetFile> refusedFiles;
         // What the provider reported through on_error, and every rule of CLAP's preset
         // discovery it broke; empty when all went well.
         std::vector<std::string> errors;
@@ -66,9 +76,11 @@ namespace claphost
 
     // A library's presets, crawled as a host's preset browser crawls them: every provider of
     // the preset discovery factory, every location it declares (folders walked, recursively,
-    // for the file types it declared), the metadata of every preset found. Strict where CLAP is:
-    // presets inside the plug-in need a name and a key, a file holds one preset unless every one
-    // has a key, nothing comes before begin_preset, a declared folder must exist.
+    // for the file types it declared, as folder_walk::FolderWalk walks them: links followed,
+    // each folder once, no folder holding the location, a bounded depth), the metadata of
+    // every preset found. Strict where CLAP is: presets inside the plug-in need a name and a
+    // key, a file holds one preset unless every one has a key, nothing comes before
+    // begin_preset, a declared folder must exist.
     class PresetIndex
     {
     public:

@@ -1,15 +1,16 @@
 #include "X11ParentWindow.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 #include <cctype>
 
 namespace claphost
 {
-    X11ParentWindow::X11ParentWindow (uint32_t widthInPixels, uint32_t heightInPixels, uint32_t backgroundRgb)
+    X11ParentWindow::X11ParentWindow (uint32_t widthInPixels, uint32_t heightInPixels, uint32_t backgroundRgb,
+                                      Requests requests)
         : display (XOpenDisplay (nullptr)), width (widthInPixels), height (heightInPixels)
     {
         if (display == nullptr)
@@ -19,8 +20,15 @@ namespace claphost
         XMapWindow (display, window);
         // The plug-in talks to the server on a connection of its own: ours must have reached
         // the server first, or the window would not exist for it yet.
-        XSync (display, False);
+        if (requests == Requests::flushed)
+            XSync (display, False);
         windowExists = true;
+    }
+
+    void X11ParentWindow::flush()
+    {
+        if (display != nullptr)
+            XSync (display, False);
     }
 
     X11ParentWindow::~X11ParentWindow()
@@ -127,6 +135,14 @@ namespace claphost
 
     bool X11ParentWindow::drag (int x, int y, int dx, int dy)
     {
+        if (!holdDrag (x, y, dx, dy))
+            return false;
+        releaseButton();
+        return true;
+    }
+
+    bool X11ParentWindow::holdDrag (int x, int y, int dx, int dy)
+    {
         if (!movePointer (x, y))
             return false;
         const auto moveBy = [this, x, y] (int byX, int byY) { movePointer (x + byX, y + byY); };
@@ -136,9 +152,13 @@ namespace claphost
         const auto steps = dx != 0 || dy != 0 ? 10 : 0;
         for (int step = 1; step <= steps; ++step)
             moveBy (dx * step / steps, dy * step / steps);
+        return true;
+    }
+
+    void X11ParentWindow::releaseButton()
+    {
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         XSync (display, False);
-        return true;
     }
 
     bool X11ParentWindow::fakeKey (unsigned long keysym, bool withShift)
@@ -166,8 +186,9 @@ namespace claphost
         {
             const auto letter = static_cast<unsigned char> (character);
             // Latin-1 keysyms are the characters' codes; a capital is its small letter shifted.
-            const auto typed = fakeKey (character == ' ' ? XK_space : static_cast<unsigned long> (std::tolower (letter)),
-                                        std::isupper (letter) != 0);
+            const auto typed =
+                fakeKey (character == ' ' ? XK_space : static_cast<unsigned long> (std::tolower (letter)),
+                         std::isupper (letter) != 0);
             if (!typed)
                 return false;
         }

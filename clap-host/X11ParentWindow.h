@@ -11,12 +11,21 @@ namespace claphost
 {
     // A host's top-level X11 window for a plug-in's editor to embed in, on a connection of its
     // own to $DISPLAY. It is created, mapped and synchronised with the server before the
-    // constructor returns, so a plug-in may use it at once. Pixel values are 0xRRGGBB, as on a
+    // constructor returns, so a plug-in may use it at once, unless the host defers its flush:
+    // then the server sees it at flush(), as with a host whose loop flushes its requests only
+    // after it handed the window over. Pixel values are 0xRRGGBB, as on a
     // 24-bit TrueColor screen (Xvfb's usual one).
     class X11ParentWindow
     {
     public:
-        X11ParentWindow (uint32_t width, uint32_t height, uint32_t backgroundRgb);
+        enum class Requests
+        {
+            flushed,
+            deferred,
+        };
+
+        X11ParentWindow (uint32_t width, uint32_t height, uint32_t backgroundRgb,
+                         Requests requests = Requests::flushed);
         ~X11ParentWindow();
 
         X11ParentWindow (const X11ParentWindow&) = delete;
@@ -26,6 +35,9 @@ namespace claphost
         bool isOpen() const { return display != nullptr; }
 
         unsigned long id() const { return window; }
+
+        // Has the server carry out the requests made so far. From any one thread at a time.
+        void flush();
 
         // Destroys the window on the server but keeps its id: a window the host has already
         // closed, as a plug-in may still be handed one.
@@ -57,10 +69,12 @@ namespace claphost
 
         // Mouse input at a point of this window as the user makes it, through the XTEST
         // extension: the server delivers it to whichever window is under the pointer. A
-        // drag presses button 1, moves by (dx, dy) in steps, and releases. False when the
-        // server has no XTEST.
+        // drag presses button 1, moves by (dx, dy) in steps, and releases; a held drag stops
+        // before the release, which releaseButton makes. False when the server has no XTEST.
         bool click (int x, int y);
         bool drag (int x, int y, int dx, int dy);
+        bool holdDrag (int x, int y, int dx, int dy);
+        void releaseButton();
         bool movePointer (int x, int y);
 
         // Keys as the user types them, through XTEST, to whichever window has the keyboard:

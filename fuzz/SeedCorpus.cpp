@@ -18,6 +18,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -237,6 +238,21 @@ namespace
             text.insert (stateStart, R"(<CorvanePreset presetVersion="1" name="x" tags="a,b">)");
             text += "</CorvanePreset>";
             folder.write (name, Bytes (text.begin(), text.end()));
+        }
+        // Names typed or pasted: three bytes a character. ESC and a bell, a tab, a surrogate,
+        // U+FFFE and U+FFFF, characters beyond the basic plane, markup's own characters.
+        const std::pair<const char*, std::vector<uint32_t>> typedNames[] = {
+            {"typed-escape", {'N', 0x1b, '[', '2', 'J', 0x07}}, {"typed-tab-and-breaks", {'a', '\t', '\n', '\r', 'b'}},
+            {"typed-surrogate", {'x', 0xd800, 0xdfff, 'y'}},    {"typed-non-characters", {0xfffe, 0xffff, 0x10ffff}},
+            {"typed-markup", {'<', '&', '"', '>', 0x1f3b8}},
+        };
+        for (const auto& [name, characters] : typedNames)
+        {
+            Bytes bytes;
+            for (const auto character : characters)
+                bytes.insert (bytes.end(), {static_cast<uint8_t> (character >> 16),
+                                            static_cast<uint8_t> (character >> 8), static_cast<uint8_t> (character)});
+            folder.write (name, bytes);
         }
     }
 

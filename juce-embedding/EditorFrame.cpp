@@ -159,7 +159,9 @@ namespace juce_embedding
 
     bool EditorFrame::embedInto (unsigned long window)
     {
-        if (editor == nullptr || !juce_x11::windowExists (window))
+        // Half a second: long enough for a host's other thread to flush its requests, short
+        // enough that a window the host destroyed first holds its GUI thread only briefly.
+        if (editor == nullptr || !juce_x11::waitForWindow (window, std::chrono::milliseconds (500)))
             return false;
         parentWindow = window;
         return embed();

@@ -64,8 +64,9 @@ namespace juce_embedding
         // The frame takes the editor's size again, once the host accepted a size the editor chose.
         void fitFrameToEditor();
 
-        // JUCE makes a child window of the host's window and keeps it at 0, 0. False when the
-        // window does not exist (yet) on JUCE's X server.
+        // JUCE makes a child window of the host's window and keeps it at 0, 0. A window not yet
+        // on JUCE's X server is waited for a moment (a host may flush its requests late);
+        // false when it does not come.
         bool embedInto (unsigned long parentWindow);
         // Hidden, the editor gave its window up: showing brings it back into the same parent.
         void show();

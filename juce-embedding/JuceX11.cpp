@@ -3,7 +3,12 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// XESetWireToError: Xlib's hook for the errors of one connection.
+#include <X11/Xlibint.h>
+
 #include "JuceX11.h"
+
+#include <thread>
 
 namespace juce_embedding::juce_x11
 {
@@ -16,15 +21,16 @@ namespace juce_embedding::juce_x11
             return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
         }
 
-        XErrorHandler previousHandler = nullptr;
-        bool installed = false;
+        // The connection whose errors we drop: JUCE may close its display and open another.
+        ::Display* guardedDisplay = nullptr;
 
-        int ignoreErrorsOnJucesConnection (::Display* display, XErrorEvent* error)
-        {
-            if (display == juceDisplay (false) || previousHandler == nullptr)
-                return 0;
-            return previousHandler (display, error);
-        }
+        // Xlib turns each error that arrives on a connection into an event with that
+        // connection's converter for the error's code, and calls the process's handler only
+        // when the converter returns True.
+        Bool dropError (::Display*, XErrorEvent*, xError*) { return False; }
+
+        // Error codes are one byte; 0 is no error.
+        constexpr int firstErrorCode = 1, lastErrorCode = 255;
 
         // JUCE calls Xlib through a table of functions it looks up when its window system
         // starts; XSetInputFocus is reached from there alone (a button press's toFront, a
@@ -158,23 +164,37 @@ namespace juce_embedding::juce_x11
         return XGetWindowAttributes (display, static_cast<::Window> (window), &attributes) != 0;
     }
 
+    bool waitForWindow (unsigned long window, std::chrono::milliseconds longest)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + longest;
+        for (;;)
+        {
+            if (windowExists (window))
+                return true;
+            if (window == 0 || juceDisplay (false) == nullptr || std::chrono::steady_clock::now() >= giveUp)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
     void installErrorHandler()
     {
-        if (installed)
+        auto* display = juceDisplay (true);
+        if (display == nullptr || display == guardedDisplay)
             return;
-        previousHandler = XSetErrorHandler (ignoreErrorsOnJucesConnection);
-        installed = true;
+        for (auto code = firstErrorCode; code <= lastErrorCode; ++code)
+            XESetWireToError (display, code, dropError);
+        guardedDisplay = display;
     }
 
     void removeErrorHandler()
     {
         restoreSetInputFocus();
-        if (!installed)
-            return;
-        const auto current = XSetErrorHandler (previousHandler);
-        if (current != ignoreErrorsOnJucesConnection)
-            XSetErrorHandler (current);
-        installed = false;
-        previousHandler = nullptr;
+        auto* display = juceDisplay (false);
+        // Null gives each code Xlib's own converter back.
+        if (display != nullptr && display == guardedDisplay)
+            for (auto code = firstErrorCode; code <= lastErrorCode; ++code)
+                XESetWireToError (display, code, nullptr);
+        guardedDisplay = nullptr;
     }
 } // namespace juce_embedding::juce_x11

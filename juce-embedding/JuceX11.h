@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace juce_embedding::juce_x11
 {
     // JUCE's own connection to the X server, the one its windows live on. Main thread.
@@ -18,13 +20,21 @@ namespace juce_embedding::juce_x11
     // Whether a window exists on JUCE's X server; a host that has not flushed its
     // requests may hand over a window the server doesn't know yet.
     bool windowExists (unsigned long window);
+    // Whether the window exists on JUCE's X server within the time given: a host that defers
+    // its XFlush may hand over a window its requests have not yet reached the server with,
+    // and flush them from its other threads a moment later.
+    bool waitForWindow (unsigned long window, std::chrono::milliseconds longest);
 
     // JUCE installs no X error handler inside a plug-in, and Xlib's default one ends
     // the whole host process on the first error (a window-manager atom missing on a
-    // bare X server, a parent window the host destroyed first). Ours ignores errors
-    // on JUCE's connection and passes every other error on.
+    // bare X server, a parent window the host destroyed first). Errors on JUCE's own
+    // connection are dropped there, by that connection's converters, before Xlib calls
+    // the process-wide handler. That handler is the host's and stays so: nothing of ours
+    // is ever in it, so no handler the host or another library chains to leads into this
+    // library once it is unloaded, whatever the order libraries come and go in. Opens
+    // JUCE's connection if it has none yet.
     void installErrorHandler();
-    // Puts the previous handler back, unless someone installed another one since.
+    // Gives JUCE's connection Xlib's own converters back.
     void removeErrorHandler();
 
     // JUCE moves the X input focus into its window on every button press, and the host's

@@ -112,7 +112,9 @@ namespace lv2_adapter
 
     int Lv2Ui::idle()
     {
-        juce_embedding::juce_loop::dispatchPending();
+        // What a JUCE message, timer or paint throws ends here, short of the host's idle call;
+        // the UI stays (0) and what was still pending runs at the next call.
+        format_core::guardHostCall ([] { juce_embedding::juce_loop::dispatchPending(); });
         return 0;
     }
 

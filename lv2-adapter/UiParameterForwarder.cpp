@@ -14,7 +14,13 @@ namespace lv2_adapter
         processor.addListener (this);
     }
 
-    UiParameterForwarder::~UiParameterForwarder() { processor.removeListener (this); }
+    UiParameterForwarder::~UiParameterForwarder()
+    {
+        processor.removeListener (this);
+        // Otherwise the host takes the parameter as held, and ignores its automation, for ever.
+        for (const auto port : heldPorts)
+            touchFeature->touch (touchFeature->handle, port, false);
+    }
 
     void UiParameterForwarder::applyHostValue (uint32_t portIndex, float plainValue)
     {
@@ -57,10 +63,15 @@ namespace lv2_adapter
         touch (index, false);
     }
 
-    void UiParameterForwarder::touch (int index, bool grabbed) const
+    void UiParameterForwarder::touch (int index, bool grabbed)
     {
-        if (touchFeature != nullptr && isTheUsersChange (index))
-            touchFeature->touch (touchFeature->handle, layout.firstParameterIndex() + static_cast<uint32_t> (index),
-                                 grabbed);
+        if (touchFeature == nullptr || !isTheUsersChange (index))
+            return;
+        const auto port = layout.firstParameterIndex() + static_cast<uint32_t> (index);
+        touchFeature->touch (touchFeature->handle, port, grabbed);
+        if (grabbed)
+            heldPorts.insert (port);
+        else
+            heldPorts.erase (port);
     }
 } // namespace lv2_adapter

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <lv2/ui/ui.h>
 
+#include <set>
 #include <thread>
 
 namespace lv2_adapter
@@ -14,7 +15,8 @@ namespace lv2_adapter
     // end go to the host's touch feature where it offers one. Only changes made on the UI's
     // thread are the user's: with instance-access the processor also hears the values the
     // instance applies from the ports (on the audio thread), which the host knows already, and
-    // the port events the UI applies itself are marked. Lives and works on the UI's thread.
+    // the port events the UI applies itself are marked. A touch still held when the UI goes (the
+    // host closed it mid-drag) is released then. Lives and works on the UI's thread.
     class UiParameterForwarder : private juce::AudioProcessorListener
     {
     public:
@@ -36,7 +38,7 @@ namespace lv2_adapter
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
         bool isTheUsersChange (int index) const;
-        void touch (int index, bool grabbed) const;
+        void touch (int index, bool grabbed);
 
         juce::AudioProcessor& processor;
         const PortLayout& layout;
@@ -45,5 +47,7 @@ namespace lv2_adapter
         const LV2UI_Touch* touchFeature;
         const std::thread::id uiThread;
         bool applyingHostValue = false;
+        // The ports the host was told are grabbed and not yet released.
+        std::set<uint32_t> heldPorts;
     };
 } // namespace lv2_adapter

@@ -1,10 +1,21 @@
 #include "gui/FolderOpener.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+
+extern char** environ;
+
+namespace
+{
+    bool isProgram (const juce::File& candidate)
+    {
+        return candidate.existsAsFile() && access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0;
+    }
+} // namespace
 
 FolderOpener::FolderOpener()
 {
@@ -17,12 +28,19 @@ FolderOpener::FolderOpener()
         if (!juce::File::isAbsolutePath (folder))
             continue;
         const auto candidate = juce::File (folder).getChildFile ("xdg-open");
-        if (candidate.existsAsFile() && access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
+        if (isProgram (candidate))
         {
             opener = candidate.getFullPathName();
-            return;
+            break;
         }
     }
+    // Looked for where the system keeps it, not on the host's PATH.
+    for (const auto* folder : {"/usr/bin", "/bin"})
+        if (const auto candidate = juce::File (folder).getChildFile ("setsid"); isProgram (candidate))
+        {
+            detacher = candidate.getFullPathName();
+            break;
+        }
 }
 
 bool FolderOpener::open (const juce::File& folder) const
@@ -30,29 +48,37 @@ bool FolderOpener::open (const juce::File& folder) const
     if (!available())
         return false;
 
-    // Everything the children need is made before fork: between fork and exec, a child of a
-    // threaded host may only make async-signal-safe calls.
-    const juce::String programText (opener), folderText (folder.getFullPathName());
-    const char* const arguments[] = {programText.toRawUTF8(), folderText.toRawUTF8(), nullptr};
+    // posix_spawn, not fork: a fork of a large host that locks its memory copies its page
+    // tables on this thread and leaves copy-on-write faults for the audio thread. The child
+    // starts a session of its own (no signal to the host's terminal reaches it) and closes
+    // every descriptor but the standard three, whatever the host opened without close-on-exec.
+    // setsid --fork makes the opener a grandchild that init adopts: the child here ends at once.
+    const juce::String detacherText (detacher), programText (opener), folderText (folder.getFullPathName());
+    const char* const arguments[] = {detacherText.toRawUTF8(), "--fork", programText.toRawUTF8(),
+                                     folderText.toRawUTF8(), nullptr};
 
-    // Twice forked: the opener's parent is gone at once and reaped here, so the opener belongs
-    // to init and the host is left with no child of ours.
-    const auto child = fork();
-    if (child < 0)
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+    if (posix_spawnattr_init (&attributes) != 0)
         return false;
-    if (child == 0)
+    if (posix_spawn_file_actions_init (&actions) != 0)
     {
-        setsid();
-        if (fork() == 0)
-        {
-            execv (arguments[0], const_cast<char* const*> (arguments));
-            _exit (127);
-        }
-        _exit (0);
+        posix_spawnattr_destroy (&attributes);
+        return false;
     }
+    pid_t child = -1;
+    const auto prepared = posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID) == 0 &&
+                          posix_spawn_file_actions_addclosefrom_np (&actions, STDERR_FILENO + 1) == 0;
+    const auto started = prepared && posix_spawn (&child, arguments[0], &actions, &attributes,
+                                                  const_cast<char* const*> (arguments), environ) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+    posix_spawnattr_destroy (&attributes);
+    if (!started)
+        return false;
+
     int status = 0;
     while (waitpid (child, &status, 0) < 0 && errno == EINTR)
     {
     }
-    return true;
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }

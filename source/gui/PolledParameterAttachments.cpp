@@ -52,7 +52,14 @@ PolledSliderAttachment::PolledSliderAttachment (juce::RangedAudioParameter& para
     slider.addListener (this);
 }
 
-PolledSliderAttachment::~PolledSliderAttachment() { slider.removeListener (this); }
+PolledSliderAttachment::~PolledSliderAttachment()
+{
+    slider.removeListener (this);
+    // The editor closed under the user's drag: no drag end will come, and a host would take
+    // the parameter as held until the project closes.
+    if (dragging)
+        parameter.endChangeGesture();
+}
 
 void PolledSliderAttachment::followParameter()
 {

@@ -11,7 +11,8 @@
 // attachments instead read the parameter's atomic value on each editor tick
 // (followParameter) and move the control when it differs, so an open editor adds
 // nothing to the audio thread and a control still follows automation within one tick.
-// Changes made with the control reach the parameter at once, inside a gesture.
+// Changes made with the control reach the parameter at once, inside a gesture, and a gesture
+// a drag began ends with the attachment when the editor closes mid-drag.
 
 class PolledSliderAttachment : private juce::Slider::Listener
 {

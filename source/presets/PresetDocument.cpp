@@ -57,17 +57,33 @@ std::optional<PresetDocument> PresetDocument::readFile (const juce::File& file)
     return document;
 }
 
+juce::String PresetDocument::keptToDocumentCharacters (const juce::String& text)
+{
+    const auto allowed = [] (juce::juce_wchar character)
+    {
+        return character == '\t' || character == '\n' || character == '\r' ||
+               (character >= 0x20 && character < 0xd800) || (character >= 0xe000 && character <= 0xfffd) ||
+               (character >= 0x10000 && character <= 0x10ffff);
+    };
+    juce::String kept;
+    kept.preallocateBytes (text.getNumBytesAsUTF8());
+    for (const auto character : text)
+        if (allowed (character))
+            kept += juce::String::charToString (character);
+    return kept;
+}
+
 juce::String PresetDocument::toText() const
 {
     juce::XmlElement root (presetType);
     root.setAttribute ("presetVersion", presetVersion);
-    root.setAttribute ("name", name);
+    root.setAttribute ("name", keptToDocumentCharacters (name));
     if (description.isNotEmpty())
-        root.setAttribute ("description", description);
+        root.setAttribute ("description", keptToDocumentCharacters (description));
     if (!tags.isEmpty())
-        root.setAttribute ("tags", tags.joinIntoString (","));
+        root.setAttribute ("tags", keptToDocumentCharacters (tags.joinIntoString (",")));
     if (creator.isNotEmpty())
-        root.setAttribute ("creator", creator);
+        root.setAttribute ("creator", keptToDocumentCharacters (creator));
     if (auto stateElement = state.createXml())
         root.addChildElement (stateElement.release());
     return root.toString();

@@ -29,6 +29,12 @@ struct PresetDocument
     // named after its file.
     static std::optional<PresetDocument> readFile (const juce::File& file);
 
-    // The file's text.
+    // The file's text. The texts beside the state keep only characters an XML document can
+    // hold: a control character typed or pasted into a name (ESC, say) would be written as a
+    // reference no reader takes, and the preset could never be read back.
     juce::String toText() const;
+
+    // The text without the characters XML 1.0 does not allow: controls below U+0020 except
+    // tab, line feed and carriage return, lone surrogates, U+FFFE and U+FFFF.
+    static juce::String keptToDocumentCharacters (const juce::String& text);
 };

@@ -1,7 +1,10 @@
 #include "presets/UserPresets.h"
 
+#include <FolderWalk.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace UserPresets
@@ -23,13 +26,23 @@ namespace UserPresets
 
     std::vector<juce::File> files()
     {
-        // Hidden files (an editor's backup copy, say) are never presets.
-        const auto found = folder().findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
-                                                    juce::String ("*.") + PresetDocument::fileExtension);
-        std::vector<juce::File> sorted (found.begin(), found.end());
-        std::sort (sorted.begin(), sorted.end(),
-                   [] (const juce::File& a, const juce::File& b)
-                   { return a.getFileName().compareNatural (b.getFileName()) < 0; });
+        // The same walk as a host's crawl of the folder, so the menu and a host's browser list
+        // the same presets: links followed, each folder once, hidden files (a save's temporary
+        // file, an editor's backup) never.
+        const auto extension = std::string (".") + PresetDocument::fileExtension;
+        const auto listing = folder_walk::FolderWalk::list (folder().getFullPathName().toStdString(),
+                                                            [&extension] (const std::string& name)
+                                                            {
+                                                                return name.size() > extension.size() &&
+                                                                       name.compare (name.size() - extension.size(),
+                                                                                     extension.size(), extension) == 0;
+                                                            });
+        std::vector<juce::File> sorted;
+        for (const auto& path : listing.files)
+            sorted.emplace_back (juce::String::fromUTF8 (path.c_str()));
+        std::stable_sort (sorted.begin(), sorted.end(),
+                          [] (const juce::File& a, const juce::File& b)
+                          { return a.getFileName().compareNatural (b.getFileName()) < 0; });
         return sorted;
     }
 

@@ -14,8 +14,9 @@ namespace UserPresets
     // is ignored, as the XDG base directory rules ask.
     juce::File folder();
 
-    // The preset files in the folder, ordered by name. A file still being written is never
-    // among them: it has another name until it is complete.
+    // The preset files in the folder and the folders below it (links followed, as
+    // folder_walk::FolderWalk walks them), ordered by name. A file still being written is
+    // never among them: it has another name until it is complete.
     std::vector<juce::File> files();
 
     // The file a preset of this name is saved in: the name with every character but letters,

@@ -16,14 +16,14 @@ namespace
     // makes it allocate 16 EiB, which throws through the host's call). Nothing here stores
     // binary properties, so each attribute is kept as the text it is, which a save writes back
     // unchanged.
-    juce::ValueTree treeOf (const juce::XmlElement& element)
+    juce::ValueTree treeOf (const juce::XmlElement& element, const juce::Identifier& type)
     {
-        juce::ValueTree tree (element.getTagName());
+        juce::ValueTree tree (type);
         for (auto index = 0; index < element.getNumAttributes(); ++index)
             tree.setProperty (element.getAttributeName (index), element.getAttributeValue (index), nullptr);
         for (const auto* child : element.getChildIterator())
             if (!child->isTextElement())
-                tree.appendChild (treeOf (*child), nullptr);
+                tree.appendChild (treeOf (*child, child->getTagName()), nullptr);
         return tree;
     }
 
@@ -98,7 +98,9 @@ juce::ValueTree StateDocumentReader::readElement (const juce::XmlElement& elemen
     if (!element.hasTagName (type.toString()))
         return {};
 
-    auto state = treeOf (element);
+    // The tree takes the type's own spelling, not the document's: saved from it, a state read
+    // as <corvanestate> would otherwise keep that spelling for ever.
+    auto state = treeOf (element, type);
     readNaNValuesAsZero (state);
     dropRepeatedIds (state);
     return state;

@@ -11,7 +11,8 @@
 class StateDocumentReader
 {
 public:
-    // stateType: the root element's tag, matched ignoring case as hosts have always seen it.
+    // stateType: the root element's tag, matched ignoring case as hosts have always seen it;
+    // the tree read is of this type as spelt here, whatever the document's case.
     explicit StateDocumentReader (const juce::Identifier& stateType) : type (stateType) {}
 
     // A document in JUCE's binary envelope, as every format saves it: the bytes "VC2!", the

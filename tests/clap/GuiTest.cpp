@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <thread>
 #include <vector>
 
 // The editor as a desktop host shows it: embedded in the host's X11 window (Xvfb here, with no
@@ -285,6 +287,32 @@ TEST (Gui, RefusesAWindowThatDoesNotExist)
     runHostLoopsFor ({plugin.get()}, 5);
     EXPECT_TRUE (gui.setParent (window.id())) << "set_parent refused a real window after a missing one";
     EXPECT_TRUE (gui.show());
+    gui.destroy();
+}
+
+// A host that flushes its X requests from its own loop a moment after handing the window over
+// (here from another thread, 30 ms later): set_parent waits for the window rather than
+// refusing one the server has not seen yet.
+TEST (Gui, WaitsForAWindowTheHostHasNotFlushedYet)
+{
+    X11ParentWindow window (openingSize.width, openingSize.height, hostWindowRgb, X11ParentWindow::Requests::deferred);
+    ASSERT_TRUE (window.isOpen()) << "no X display";
+    const auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+    const EmbeddedGui gui (*plugin);
+    ASSERT_TRUE (gui.create());
+
+    std::thread hostsLoop (
+        [&window]
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (30));
+            window.flush();
+        });
+    const auto taken = gui.setParent (window.id());
+    hostsLoop.join();
+    EXPECT_TRUE (taken) << "set_parent refused a window the host flushed 30 ms later";
+    EXPECT_TRUE (gui.show());
+    EXPECT_EQ (window.childCount(), 1) << "the editor's window inside the host's";
     gui.destroy();
 }
 

@@ -2,6 +2,7 @@
 // instance, then loaded into one through preset-load.
 
 #include "CorvaneHost.h"
+#include "HostilePresetFolder.h"
 #include "HostValues.h"
 #include "ParameterIds.h"
 
@@ -45,6 +46,7 @@ namespace
         }
 
         fs::path presetFolder() const { return root / "corvane" / "presets"; }
+        fs::path outsideFolder() const { return root / "elsewhere"; }
 
         // Writes text to a file under the preset folder, creating folders on the way.
         fs::path write (const fs::path& relative, const std::string& text) const
@@ -134,7 +136,8 @@ TEST (PresetDiscovery, TheFactoryBankIsIndexedInsideThePluginWithNamesKeysAndMet
         EXPECT_TRUE (keys.insert (preset.loadKey).second);
         EXPECT_FALSE (preset.description.empty());
         EXPECT_FALSE (preset.features.empty());
-        EXPECT_EQ (preset.pluginIds, (std::vector<std::pair<std::string, std::string>>{{"clap", CorvaneHost::pluginId}}));
+        EXPECT_EQ (preset.pluginIds,
+                   (std::vector<std::pair<std::string, std::string>>{{"clap", CorvaneHost::pluginId}}));
     }
     EXPECT_EQ (keys.count ("init"), 1u);
 
@@ -148,12 +151,12 @@ TEST (PresetDiscovery, TheFactoryBankIsIndexedInsideThePluginWithNamesKeysAndMet
 TEST (PresetDiscovery, TheUsersFolderIsCrawledWithItsPresetsAndItsBrokenFilesReported)
 {
     const ScratchDataHome dataHome;
-    dataHome.write ("Night Drive.corvanepreset",
-                    presetText (R"( name="Night Drive" description="Dark and long." tags="delay, dark" creator="Me")",
-                                "0.5"));
+    dataHome.write (
+        "Night Drive.corvanepreset",
+        presetText (R"( name="Night Drive" description="Dark and long." tags="delay, dark" creator="Me")", "0.5"));
     dataHome.write ("live/Nameless.corvanepreset", presetText ("", "0.25"));
-    dataHome.write ("Broken.corvanepreset", "<!DOCTYPE CorvanePreset [<!ENTITY big \"0.5\">]>" +
-                                                presetText ("", "&big;"));
+    dataHome.write ("Broken.corvanepreset",
+                    "<!DOCTYPE CorvanePreset [<!ENTITY big \"0.5\">]>" + presetText ("", "&big;"));
     dataHome.write ("notes.txt", "not a preset, and not of the declared type");
 
     const auto index = crawlTheOnlyProvider();
@@ -179,6 +182,29 @@ TEST (PresetDiscovery, TheUsersFolderIsCrawledWithItsPresetsAndItsBrokenFilesRep
     for (const auto& error : index.errors)
         EXPECT_NE (error.find ("Broken.corvanepreset"), std::string::npos) << error;
     EXPECT_EQ (presetNamed (index, "Broken"), nullptr);
+}
+
+// Links to /, to the folder and to each other, devices, a FIFO, a sparse 3 GiB file: the crawl
+// finishes, lists every readable preset once, and names each entry it passed over.
+TEST (PresetDiscovery, AHostileFolderGivesEveryReadablePresetOnceAndReportsTheRest)
+{
+    const ScratchDataHome dataHome;
+    const HostilePresetFolder folder (dataHome.presetFolder(), dataHome.outsideFolder());
+
+    const auto index = crawlTheOnlyProvider();
+    std::multiset<std::string> listed;
+    for (const auto& preset : index.presets)
+        if (preset.locationKind == inFile)
+            listed.insert (preset.name);
+    EXPECT_EQ (listed, std::multiset<std::string> (folder.readableNames().begin(), folder.readableNames().end()));
+
+    std::set<std::string> refused;
+    for (const auto& file : index.refusedFiles)
+    {
+        EXPECT_FALSE (file.reason.empty()) << file.path;
+        refused.insert (file.path);
+    }
+    EXPECT_EQ (refused, std::set<std::string> (folder.refusedPaths().begin(), folder.refusedPaths().end()));
 }
 
 TEST (PresetDiscovery, EveryFactoryPresetLoadsAndIsReportedLoaded)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <random>
@@ -272,6 +273,47 @@ TEST (StateRobustness, OneMegabyteOfGarbageIsRefusedAndChangesNothing)
                                 "1 MB of the letter x as the XML text of a valid envelope");
     expectRefusedWithoutChange (StateDocument::wrap (std::string (megabyte, '<')),
                                 "1 MB of '<' as the XML text of a valid envelope");
+}
+
+// A stream that never ends before 64 MiB, of a document that says it is 2 GiB long: the plug-in
+// stops reading once it has more than any state it reads may hold (1 MiB of text in an envelope
+// of 9 bytes), rather than taking all a host's stream holds into memory first.
+TEST (StateRobustness, AnEndlessStreamIsReadNoFurtherThanTheLargestDocument)
+{
+    struct EndlessStream
+    {
+        static int64_t read (const clap_istream_t* stream, void* buffer, uint64_t size)
+        {
+            auto& self = *static_cast<EndlessStream*> (stream->ctx);
+            constexpr uint64_t streamBytes = 64ull << 20;
+            const auto count = std::min (size, streamBytes - self.handedOut);
+            auto* bytes = static_cast<uint8_t*> (buffer);
+            for (uint64_t index = 0; index < count; ++index)
+            {
+                const auto position = self.handedOut + index;
+                bytes[index] = position < self.header.size() ? self.header[position] : static_cast<uint8_t> ('x');
+            }
+            self.handedOut += count;
+            return static_cast<int64_t> (count);
+        }
+
+        const Bytes header{'V', 'C', '2', '!', 0xff, 0xff, 0xff, 0x7f};
+        uint64_t handedOut = 0;
+        clap_istream_t stream{this, read};
+    };
+
+    const auto plugin = CorvaneHost::create();
+    ASSERT_NE (plugin, nullptr);
+    const auto* state = static_cast<const clap_plugin_state_t*> (
+        plugin->clapPlugin()->get_extension (plugin->clapPlugin(), CLAP_EXT_STATE));
+    ASSERT_NE (state, nullptr);
+    const auto before = savedBy (*plugin);
+
+    EndlessStream endless;
+    EXPECT_FALSE (state->load (plugin->clapPlugin(), &endless.stream));
+    constexpr uint64_t largestDocument = (1u << 20) + 9;
+    EXPECT_LE (endless.handedOut, largestDocument + 1) << "bytes read from the stream";
+    EXPECT_EQ (savedBy (*plugin), before);
 }
 
 // A project file is outside our control, and a document of 300 KB that only opens elements must be

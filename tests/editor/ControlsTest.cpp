@@ -71,6 +71,20 @@ TEST_F (ControlsTest, DraggingAKnobSetsItsParameterInsideOneGesture)
     EXPECT_EQ (log.events.joinIntoString (", "), "begin 1, value 1, end 1");
 }
 
+// The host closes the editor while the user still holds a knob: the gesture begun ends with
+// it, or the host would take the parameter as held (and ignore its automation) for ever.
+TEST_F (ControlsTest, ClosingTheEditorMidDragEndsTheGesture)
+{
+    auto& slider = panel().resonanceKnob.slider;
+    const auto centre = slider.getLocalBounds().getCentre().toFloat();
+    const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    slider.mouseDown (mouseAt (slider, centre, centre, button, 1, false));
+    slider.mouseDrag (mouseAt (slider, centre.translated (0.0f, -40.0f), centre, button, 1, true));
+
+    editor.reset();
+    EXPECT_EQ (log.events.joinIntoString (", "), "begin 1, value 1, end 1");
+}
+
 TEST_F (ControlsTest, DoubleClickReturnsAKnobToItsParametersDefault)
 {
     const struct

@@ -2,6 +2,7 @@
 // carried out as a click on its item would, against a user's folder of the test's own.
 
 #include "EditorTestSupport.h"
+#include "HostilePresetFolder.h"
 
 #include "presets/FactoryBank.h"
 #include "presets/PresetDocument.h"
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -141,6 +143,24 @@ TEST_F (PresetMenuTest, OffersTheBankByTagThenTheUsersPresetsThenTheActions)
     EXPECT_EQ (withUserPresets.indexOf ("Another"), withUserPresets.indexOf ("Your presets") + 1);
     EXPECT_EQ (withUserPresets.indexOf ("Mine"), withUserPresets.indexOf ("Your presets") + 2);
     EXPECT_FALSE (withUserPresets.contains ("None saved yet"));
+}
+
+// The menu lists the user's presets as a host's crawl finds them: every readable one of a hostile
+// folder once, and nothing that is not a file.
+TEST_F (PresetMenuTest, AHostileFolderShowsEveryReadablePresetOnce)
+{
+    const HostilePresetFolder folder (UserPresets::folder().getFullPathName().toStdString(),
+                                      scratch.getChildFile ("elsewhere").getFullPathName().toStdString());
+    const auto texts = textsOf (listed());
+    std::multiset<std::string> shown;
+    for (auto index = texts.indexOf ("Your presets") + 1;
+         index < texts.indexOf (juce::String::fromUTF8 ("Save preset\xe2\x80\xa6")); ++index)
+        shown.insert (texts[index].toStdString());
+
+    // The empty, huge and DOCTYPE files are files: shown, and refused when chosen.
+    std::multiset<std::string> expected (folder.readableNames().begin(), folder.readableNames().end());
+    expected.insert ({"6 empty", "6 huge", "6 doctype"});
+    EXPECT_EQ (shown, expected);
 }
 
 TEST_F (PresetMenuTest, AFactoryPresetLoadsAsTheProgramOfItsNumber)

@@ -317,9 +317,49 @@ TEST (UserPresets, SavesIntoTheFolderListsByNameAndReplacesASameNamedPreset)
     EXPECT_EQ (files[1].getFileName(), "Zebra.corvanepreset");
     const auto zebra = PresetDocument::readFile (files[1]);
     ASSERT_TRUE (zebra.has_value());
-    EXPECT_FLOAT_EQ (static_cast<float> (zebra->state.getChildWithProperty ("id", "delay").getProperty ("value")),
-                     0.3f)
+    EXPECT_FLOAT_EQ (static_cast<float> (zebra->state.getChildWithProperty ("id", "delay").getProperty ("value")), 0.3f)
         << "the second Zebra replaced the first";
+}
+
+// Whatever is typed or pasted as a name, the preset saved under it reads back: characters no
+// XML document holds are left out, every other is kept.
+TEST (UserPresets, AnyTypedNameSavesAPresetThatReadsBack)
+{
+    const ScratchDataHome dataHome;
+    const auto text = [] (std::initializer_list<juce::juce_wchar> characters)
+    {
+        juce::String joined;
+        for (const auto character : characters)
+            joined += juce::String::charToString (character);
+        return joined;
+    };
+    const struct
+    {
+        const char* what;
+        juce::String typed;
+        juce::String read;
+    } cases[] = {
+        {"ESC pasted in", text ({'N', 0x1b, '[', '2', 'J', 'x'}), "N[2Jx"},
+        {"a bell and a backspace", text ({'a', 0x07, 'b', 0x08, 'c'}), "abc"},
+        {"every C0 control", text ({'<', 0x01, 0x02, 0x03, 0x1f, '>'}), "<>"},
+        {"a tab inside", text ({'a', '\t', 'b'}), text ({'a', '\t', 'b'})},
+        {"U+FFFE and U+FFFF", text ({'x', 0xfffe, 0xffff, 'y'}), "xy"},
+        {"DEL and a C1 control, which XML holds", text ({'d', 0x7f, 0x85, 'e'}), text ({'d', 0x7f, 0x85, 'e'})},
+        {"letters beyond the basic plane", text ({0x1f3b8, ' ', 0x4e2d}), text ({0x1f3b8, ' ', 0x4e2d})},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto preset = documentOf (c.typed, 0.5f);
+        preset.description = c.typed;
+        preset.creator = c.typed;
+        ASSERT_TRUE (UserPresets::save (preset).wasOk());
+        const auto read = PresetDocument::readFile (UserPresets::fileFor (c.typed));
+        ASSERT_TRUE (read.has_value()) << UserPresets::fileFor (c.typed).loadFileAsString();
+        EXPECT_EQ (read->name, c.read);
+        EXPECT_EQ (read->description, c.read);
+        EXPECT_EQ (read->creator, c.read);
+    }
 }
 
 // Saving over and over beside a listing that reads every file it lists: a file is only ever

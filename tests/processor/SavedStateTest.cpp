@@ -193,6 +193,23 @@ TEST (SavedState, UnknownAttributesAndChildrenSurviveTheNextSave)
     EXPECT_TRUE (saved.contains (R"(<EXTRA note="kept"/>)")) << saved;
 }
 
+// The root tag is read in any letter case, as hosts have always had it read; whatever case it
+// came in, the next save writes the one name every reader matches exactly.
+TEST (SavedState, TheRootTagInAnyCaseIsSavedAsItsOwnName)
+{
+    for (const auto* tag : {"corvanestate", "CORVANESTATE", "cORVANEsTATE"})
+    {
+        SCOPED_TRACE (tag);
+        CorvaneProcessor processor;
+        load (processor, envelope (document (tag, R"( stateVersion="1")", allParams())));
+        EXPECT_EQ (rawValues (processor), loadedValues);
+
+        const auto saved = xmlTextOf (save (processor));
+        EXPECT_TRUE (saved.startsWith (declaration + "<CorvaneState ")) << saved;
+        EXPECT_TRUE (saved.endsWith ("</CorvaneState>")) << saved;
+    }
+}
+
 TEST (SavedState, LengthFieldBeyondTheBlockUsesTheBytesThatAreThere)
 {
     CorvaneProcessor processor;

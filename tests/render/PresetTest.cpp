@@ -3,6 +3,7 @@
 
 #include "AudioFiles.h"
 #include "DirectRender.h"
+#include "HostilePresetFolder.h"
 #include "OutputChecks.h"
 #include "RenderPaths.h"
 #include "RunRenderer.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 namespace
@@ -70,6 +73,49 @@ TEST (Presets, ListedOnePerLineFactoryThenTheUsersOwnByFile)
     const auto file = dataHome / "corvane/presets/Mine.corvanepreset";
     ASSERT_GT (lines.back().size(), file.size());
     EXPECT_EQ (lines.back().substr (lines.back().size() - file.size()), file) << "the user's preset by its file";
+}
+
+// Every readable preset of a hostile folder is listed once, then one line for each entry that
+// holds none, with why.
+TEST (Presets, AHostileFolderListsEveryReadablePresetThenWhatWasRefused)
+{
+    const ScratchFolder dataHome;
+    const HostilePresetFolder folder (dataHome / "corvane/presets", dataHome / "elsewhere");
+
+    const auto result = ChildProcess::run ({RenderPaths::renderer, "--plugin", RenderPaths::plugin, "--list-presets"},
+                                           {{"XDG_DATA_HOME", dataHome.path()}});
+    ASSERT_EQ (result.exitStatus, 0) << result.err;
+    EXPECT_EQ (result.err, "");
+
+    const std::string refusedMark = "not listed: ";
+    std::multiset<std::string> listed;
+    std::set<std::string> refused;
+    bool refusalsBegun = false;
+    for (const auto& line : linesOf (result.out))
+    {
+        if (line.rfind (refusedMark, 0) == 0)
+        {
+            refusalsBegun = true;
+            const auto rest = line.substr (refusedMark.size());
+            const auto match =
+                std::find_if (folder.refusedPaths().begin(), folder.refusedPaths().end(),
+                              [&rest] (const std::string& path) { return rest.rfind (path + ": ", 0) == 0; });
+            EXPECT_NE (match, folder.refusedPaths().end()) << "an unexpected refusal: " << line;
+            if (match != folder.refusedPaths().end())
+                refused.insert (*match);
+            continue;
+        }
+        EXPECT_FALSE (refusalsBegun) << "a preset after the refusals: " << line;
+        if (line.find ("factory") != std::string::npos)
+            continue;
+        for (const auto& name : folder.readableNames())
+            if (line.rfind (name + " ", 0) == 0)
+                listed.insert (name);
+    }
+    EXPECT_EQ (listed, std::multiset<std::string> (folder.readableNames().begin(), folder.readableNames().end()))
+        << result.out;
+    EXPECT_EQ (refused, std::set<std::string> (folder.refusedPaths().begin(), folder.refusedPaths().end()))
+        << result.out;
 }
 
 TEST (Presets, AFactoryPresetByNameInAnyCaseIsThePluginsOutputWithIt)

@@ -122,20 +122,26 @@ void PluginSession::loadState (const std::string& statePath)
         throw RenderError (statePath + ": " + name + " refused this state");
 }
 
-std::vector<claphost::IndexedPreset> PluginSession::presets() const
+std::vector<claphost::IndexedPreset> PluginSession::presets() const { return presetListing().presets; }
+
+PresetListing PluginSession::presetListing() const
 {
-    std::vector<claphost::IndexedPreset> found;
+    PresetListing listing;
     for (const auto* factoryId : {CLAP_PRESET_DISCOVERY_FACTORY_ID, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT})
         if (const auto providers = claphost::PresetIndex::crawl (*library, factoryId))
         {
             for (const auto& provider : *providers)
+            {
                 for (const auto& preset : provider.presets)
                     if (std::any_of (preset.pluginIds.begin(), preset.pluginIds.end(),
                                      [this] (const auto& id) { return id.first == "clap" && id.second == chosenId; }))
-                        found.push_back (preset);
+                        listing.presets.push_back (preset);
+                listing.refusedFiles.insert (listing.refusedFiles.end(), provider.refusedFiles.begin(),
+                                             provider.refusedFiles.end());
+            }
             break;
         }
-    return found;
+    return listing;
 }
 
 void PluginSession::loadPreset (const std::string& fileOrName)

@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+// What --list-presets shows: the presets, then the files of the user's folders that hold none,
+// with why.
+struct PresetListing
+{
+    std::vector<claphost::IndexedPreset> presets;
+    std::vector<claphost::RefusedPresetFile> refusedFiles;
+};
+
 // One instance of the effect, set up the way a host sets one up for an offline render: on the
 // file's channels, with a saved state and parameter values, then activated at the file's rate.
 // The host is a headless one: it offers the plug-in no timers and no file descriptors.
@@ -28,6 +36,8 @@ public:
     void loadPreset (const std::string& fileOrName);
     // The presets of the plug-in's file, found as a host's preset browser finds them.
     std::vector<claphost::IndexedPreset> presets() const;
+    // The same, with the files the crawl or the plug-in refused.
+    PresetListing presetListing() const;
     void apply (const std::vector<ParameterSetting>& settings);
     void activate (double sampleRate, uint32_t maxFrames);
 

@@ -74,10 +74,7 @@ RenderSummary RenderJob::run()
     return summary;
 }
 
-std::vector<claphost::IndexedPreset> RenderJob::listPresets() const
-{
-    return PluginSession (pluginPath(), options.pluginId).presets();
-}
+PresetListing RenderJob::listPresets() const { return PluginSession (pluginPath(), options.pluginId).presetListing(); }
 
 std::string RenderJob::pluginPath() const
 {

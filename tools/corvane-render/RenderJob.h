@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "PluginSession.h"
 #include "RenderLoop.h"
 
 #include "PresetIndex.h"
@@ -28,8 +29,8 @@ public:
     explicit RenderJob (RenderOptions options);
 
     RenderSummary run();
-    // The plug-in's presets, for --list-presets.
-    std::vector<claphost::IndexedPreset> listPresets() const;
+    // The plug-in's presets and the refused files, for --list-presets.
+    PresetListing listPresets() const;
 
 private:
     std::string pluginPath() const;

@@ -54,10 +54,11 @@ namespace
                           decibels (summary.result.peak).c_str());
     }
 
-    // One line each: the name, its tags, and where it is (a file, or inside the plug-in).
-    void printPresets (const std::vector<claphost::IndexedPreset>& presets)
+    // One line each: the name, its tags, and where it is (a file, or inside the plug-in); then a
+    // line for each file that holds no preset listed, so that a user can tell why one is missing.
+    void printPresets (const PresetListing& listing)
     {
-        for (const auto& preset : presets)
+        for (const auto& preset : listing.presets)
         {
             std::string tags;
             for (const auto& feature : preset.features)
@@ -65,6 +66,13 @@ namespace
             const auto where = preset.locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN ? std::string ("factory")
                                                                                             : preset.location;
             std::printf ("%-24s %-22s %s\n", preset.name.c_str(), tags.c_str(), where.c_str());
+        }
+        for (const auto& refused : listing.refusedFiles)
+        {
+            // A file's name may hold a line break; the listing stays one line per entry.
+            auto line = "not listed: " + refused.path + ": " + refused.reason;
+            std::replace (line.begin(), line.end(), '\n', ' ');
+            std::printf ("%s\n", line.c_str());
         }
     }
 

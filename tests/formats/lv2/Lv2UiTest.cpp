@@ -123,6 +123,27 @@ TEST (Lv2Ui, ADragOnAKnobIsWrittenToItsPortBetweenTouches)
     }
 }
 
+// The host closes the UI while the user still holds a knob: the touch is released, or the host
+// takes the port as held, and ignores its automation, for ever.
+TEST (Lv2Ui, ClosingTheUiMidDragReleasesTheTouch)
+{
+    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
+    ASSERT_TRUE (window.isOpen()) << "no X display";
+    UiSession session (window, setups[0]);
+    auto& ui = session.ui;
+    ASSERT_TRUE (session.lv2.isValid() && ui.isOpen());
+    idleFor (ui, 10);
+    ASSERT_TRUE (window.holdDrag (filterKnobX, filterKnobY, 0, -60)) << "no XTEST on the server";
+    EXPECT_TRUE (idleUntil (ui, [&] { return ui.lastWrite (session.filterPort).value_or (0.0f) > 0.05f; }));
+
+    ui.close();
+    window.releaseButton();
+    ASSERT_FALSE (ui.touches().empty()) << "no touch around the drag";
+    EXPECT_TRUE (ui.touches().front().grabbed);
+    EXPECT_EQ (ui.touches().back().port, session.filterPort);
+    EXPECT_FALSE (ui.touches().back().grabbed) << "the touch is still held";
+}
+
 // The host sets the filter far to the left; a small drag up then starts from there.
 TEST (Lv2Ui, AValueFromTheHostMovesTheEditorsControl)
 {

@@ -54,10 +54,17 @@ SuilUiHost::SuilUiHost (Lv2HostWorld& world, LilvInstance* instance, unsigned lo
 
 SuilUiHost::~SuilUiHost()
 {
-    if (ui != nullptr)
-        suil_instance_free (ui);
+    close();
     if (host != nullptr)
         suil_host_free (host);
+}
+
+void SuilUiHost::close()
+{
+    if (ui != nullptr)
+        suil_instance_free (ui);
+    ui = nullptr;
+    idleInterface = nullptr;
 }
 
 unsigned long SuilUiHost::widget() const

@@ -28,6 +28,9 @@ public:
     bool isOpen() const { return ui != nullptr; }
     unsigned long widget() const;
 
+    // Frees the UI, as a host closing it does; what it recorded stays.
+    void close();
+
     // One call of the UI's idle interface; its answer (0: the UI stays).
     int idle();
     // A control port's new value, as a host sends it to the UI.
