@@ -61,8 +61,8 @@ void ReverbStage::reset() noexcept
 
 CombBank::Drive ReverbStage::loopDrive (int n) noexcept
 {
-    controls.nextLoopValues (scratch.damping, scratch.undamped, scratch.feedback, n);
-    return {scratch.input, scratch.damping, scratch.undamped, scratch.feedback};
+    const auto loop = controls.nextLoopValues (n);
+    return {scratch.input, loop.damping, loop.undamped, loop.feedback};
 }
 
 void ReverbStage::runAllPasses (std::array<AllPassLine, numAllPasses>& chain, float* signal, int n) noexcept
@@ -87,15 +87,13 @@ void ReverbStage::processStereo (float* left, float* right, int numSamples) noex
         runAllPasses (allPasses[0], scratch.left, n);
         runAllPasses (allPasses[1], scratch.right, n);
 
-        controls.nextGains (scratch.dry, scratch.wet, scratch.wetOtherSide, n);
+        const auto gains = controls.nextGains (n, true);
         for (int i = 0; i < n; ++i)
         {
             const auto wetLeft = scratch.left[i];
             const auto wetRight = scratch.right[i];
-            blockLeft[i] =
-                wetLeft * scratch.wet[i] + wetRight * scratch.wetOtherSide[i] + blockLeft[i] * scratch.dry[i];
-            blockRight[i] =
-                wetRight * scratch.wet[i] + wetLeft * scratch.wetOtherSide[i] + blockRight[i] * scratch.dry[i];
+            blockLeft[i] = wetLeft * gains.wet[i] + wetRight * gains.wetOtherSide[i] + blockLeft[i] * gains.dry[i];
+            blockRight[i] = wetRight * gains.wet[i] + wetLeft * gains.wetOtherSide[i] + blockRight[i] * gains.dry[i];
         }
     }
 }
@@ -114,8 +112,8 @@ void ReverbStage::processMono (float* samples, int numSamples) noexcept
         combs[0].process (loopDrive (n), scratch.left, n);
         runAllPasses (allPasses[0], scratch.left, n);
 
-        controls.nextGains (scratch.dry, scratch.wet, nullptr, n);
+        const auto gains = controls.nextGains (n, false);
         for (int i = 0; i < n; ++i)
-            block[i] = scratch.left[i] * scratch.wet[i] + block[i] * scratch.dry[i];
+            block[i] = scratch.left[i] * gains.wet[i] + block[i] * gains.dry[i];
     }
 }

@@ -51,18 +51,14 @@ private:
     std::array<std::array<AllPassLine, numAllPasses>, 2> allPasses;
     int blockLimit = 1;
 
-    // One block's values, sample by sample.
+    static_assert (maxBlock <= ReverbControls::maxValues, "a block takes its settings' values in one piece");
+
+    // One block's signals, sample by sample.
     struct Scratch
     {
         float input[maxBlock];
-        float damping[maxBlock];
-        float undamped[maxBlock];
-        float feedback[maxBlock];
         float left[maxBlock];
         float right[maxBlock];
-        float dry[maxBlock];
-        float wet[maxBlock];
-        float wetOtherSide[maxBlock];
     };
     Scratch scratch{};
 };
