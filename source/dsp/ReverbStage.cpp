@@ -71,6 +71,18 @@ void ReverbStage::runAllPasses (std::array<AllPassLine, numAllPasses>& chain, fl
         line.process (signal, n);
 }
 
+void ReverbStage::mixStereo (float* __restrict left, float* __restrict right, const ReverbControls::Gains& gains,
+                             int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const auto wetLeft = scratch.left[i];
+        const auto wetRight = scratch.right[i];
+        left[i] = wetLeft * gains.wet[i] + wetRight * gains.wetOtherSide[i] + left[i] * gains.dry[i];
+        right[i] = wetRight * gains.wet[i] + wetLeft * gains.wetOtherSide[i] + right[i] * gains.dry[i];
+    }
+}
+
 void ReverbStage::processStereo (float* left, float* right, int numSamples) noexcept
 {
     for (int start = 0, n = 0; start < numSamples; start += n)
@@ -87,14 +99,7 @@ void ReverbStage::processStereo (float* left, float* right, int numSamples) noex
         runAllPasses (allPasses[0], scratch.left, n);
         runAllPasses (allPasses[1], scratch.right, n);
 
-        const auto gains = controls.nextGains (n, true);
-        for (int i = 0; i < n; ++i)
-        {
-            const auto wetLeft = scratch.left[i];
-            const auto wetRight = scratch.right[i];
-            blockLeft[i] = wetLeft * gains.wet[i] + wetRight * gains.wetOtherSide[i] + blockLeft[i] * gains.dry[i];
-            blockRight[i] = wetRight * gains.wet[i] + wetLeft * gains.wetOtherSide[i] + blockRight[i] * gains.dry[i];
-        }
+        mixStereo (blockLeft, blockRight, controls.nextGains (n, true), n);
     }
 }
 

@@ -33,6 +33,7 @@ public:
     // Clears the lines; the settings' ramps go on.
     void reset() noexcept;
 
+    // left and right are separate channels.
     void processStereo (float* left, float* right, int numSamples) noexcept;
     // Runs the left channel's lines only; the right channel's wait where they are.
     void processMono (float* samples, int numSamples) noexcept;
@@ -45,6 +46,11 @@ private:
     int nextBlock (int remaining) const noexcept { return std::min (remaining, blockLimit); }
     CombBank::Drive loopDrive (int n) noexcept;
     static void runAllPasses (std::array<AllPassLine, numAllPasses>& chain, float* signal, int n) noexcept;
+    // The block's wet signals mixed into its dry ones. The two channels never overlap, nor do
+    // they overlap the reverb's own buffers: said so (restrict), the loop needs no check for it,
+    // which in the short blocks of a call split at its events costs as much as the mix.
+    void mixStereo (float* __restrict left, float* __restrict right, const ReverbControls::Gains& gains,
+                    int n) noexcept;
 
     ReverbControls controls;
     std::array<CombBank, 2> combs;
