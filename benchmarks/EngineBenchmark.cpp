@@ -3,14 +3,17 @@
 // the engine again after 30 s of silence (decaying tails must not fall into slow
 // denormal arithmetic); then the built plug-in through its clap_entry at small
 // blocks, where the cost of each call shows, and at calls of 512 frames carrying 0, 1
-// or 32 automation events, each of which takes effect at its own frame. A summary at
-// the end gives the ratios.
+// or 32 automation events, each of which takes effect at its own frame, through the
+// clap_entry and through the VST3 component. A summary at the end gives the ratios.
 #include "PluginProcessor.h"
 
 #include "HostedPlugin.h"
 #include "PluginLibrary.h"
 #include "PluginParams.h"
 #include "ProcessBlock.h"
+#ifdef CORVANE_VST3_BUNDLE
+#include "Vst3ComponentHost.h"
+#endif
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -265,10 +268,75 @@ namespace
 
     const Configuration automationConfiguration{false, 48000.0, 512};
 
-    std::string automationName (int eventsPerCall)
+    // "clap_entry_events" or "vst3_events".
+    std::string automationName (const char* entry, int eventsPerCall)
     {
-        return automationConfiguration.name ("clap_entry_events") + "/" + std::to_string (eventsPerCall);
+        return automationConfiguration.name (entry) + "/" + std::to_string (eventsPerCall);
     }
+
+#ifdef CORVANE_VST3_BUNDLE
+    // A parameter's VST3 number: its id text's hash, as the CLAP's, kept to the 31 bits VST3
+    // hosts take.
+    Steinberg::Vst::ParamID vst3Id (const char* id)
+    {
+        return static_cast<Steinberg::Vst::ParamID> (juce::String (id).hashCode()) & 0x7fffffffu;
+    }
+
+    // The same as throughClapEntry, through the built Corvane.vst3's audio component: the
+    // settings and the "output" automation as parameter points of the calls.
+    void throughVst3Component (benchmark::State& state, Configuration c, int eventsPerCall)
+    {
+        const auto plugin = Vst3ComponentHost::load (CORVANE_VST3_BUNDLE);
+        if (plugin == nullptr || !plugin->activate (c.sampleRate, c.blockSize))
+        {
+            state.SkipWithError ("no VST3 component processing");
+            return;
+        }
+
+        const auto frames = c.blockSize;
+        juce::AudioBuffer<float> input (2, frames), output (2, frames);
+        NoiseSource source (2, c.sampleRate);
+        plugin->addPoint (vst3Id ("filter"), 0, (-0.4 + 1.0) / 2.0);
+        plugin->addPoint (vst3Id ("resonance"), 0, 0.6);
+        plugin->addPoint (vst3Id ("delay"), 0, 0.5);
+        // A choice of four travels as its index over three.
+        plugin->addPoint (vst3Id ("delayTime"), 0, 1.0 / 3.0);
+        plugin->addPoint (vst3Id ("reverb"), 0, reverbAmount);
+        plugin->addPoint (vst3Id ("output"), 0, std::pow ((-3.0 + 24.0) / 30.0, 1.6));
+
+        const auto outputId = vst3Id ("output");
+        const auto spacing = frames / std::max (eventsPerCall, 1);
+        int callIndex = 0;
+        auto processed = true;
+        const auto play = [&]
+        {
+            source.fill (input);
+            for (int index = 0; index < eventsPerCall; ++index)
+            {
+                const auto step = (callIndex * eventsPerCall + index) % 64;
+                plugin->addPoint (outputId, spacing / 2 + index * spacing,
+                                  0.5 + 0.4 * static_cast<double> (step) / 63.0);
+            }
+            ++callIndex;
+            processed = plugin->process (input.getArrayOfWritePointers(), output.getArrayOfWritePointers(), frames) ==
+                            Steinberg::kResultOk &&
+                        processed;
+            plugin->clearPoints();
+        };
+
+        for (int i = 0; i < static_cast<int> (c.sampleRate) / c.blockSize; ++i)
+            play();
+        for (auto _ : state)
+        {
+            play();
+            benchmark::DoNotOptimize (output.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+        if (!processed)
+            state.SkipWithError ("a process call was refused");
+        countSamples (state, c.blockSize);
+    }
+#endif
 
     // Console output as usual, then per configuration the engine-to-reverb and
     // silence-to-active ratios, from the median and from the fastest of each
@@ -336,17 +404,21 @@ namespace
                              clap / reverb, clap / perSample256);
             }
 
-            const auto withoutEvents = value (automationName (0), pick);
-            if (std::isnan (withoutEvents))
-                return;
-            std::printf ("\nautomation through clap_entry (%s): calls of 512 frames, stereo, 48 kHz\n", statistic);
-            std::printf ("%15s %8s %16s\n", "events per call", "clap", "against 0 events");
-            for (const auto count : eventCounts)
+            for (const auto* entry : {"clap_entry_events", "vst3_events"})
             {
-                const auto clap = value (automationName (count), pick);
-                if (std::isnan (clap))
+                const auto withoutEvents = value (automationName (entry, 0), pick);
+                if (std::isnan (withoutEvents))
                     continue;
-                std::printf ("%15d %8.2f %16.2f\n", count, clap, clap / withoutEvents);
+                std::printf ("\nautomation through %s (%s): calls of 512 frames, stereo, 48 kHz\n",
+                             entry == std::string ("vst3_events") ? "the VST3 component" : "clap_entry", statistic);
+                std::printf ("%15s %8s %16s\n", "events per call", "ns", "against 0 events");
+                for (const auto count : eventCounts)
+                {
+                    const auto nanoseconds = value (automationName (entry, count), pick);
+                    if (std::isnan (nanoseconds))
+                        continue;
+                    std::printf ("%15d %8.2f %16.2f\n", count, nanoseconds, nanoseconds / withoutEvents);
+                }
             }
         }
 
@@ -399,7 +471,13 @@ int main (int argc, char** argv)
     // Hosts send automation at any frame; each event splits the call it falls in.
     const std::vector<int> eventCounts{0, 1, 32};
     for (const auto count : eventCounts)
-        benchmark::RegisterBenchmark (automationName (count).c_str(), throughClapEntry, automationConfiguration, count);
+        benchmark::RegisterBenchmark (automationName ("clap_entry_events", count).c_str(), throughClapEntry,
+                                      automationConfiguration, count);
+#ifdef CORVANE_VST3_BUNDLE
+    for (const auto count : eventCounts)
+        benchmark::RegisterBenchmark (automationName ("vst3_events", count).c_str(), throughVst3Component,
+                                      automationConfiguration, count);
+#endif
 
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

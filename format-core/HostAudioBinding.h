@@ -33,6 +33,13 @@ namespace format_core
         uint32_t maxFramesPerBind() const noexcept { return maxFrames; }
 
     private:
+        // Whether the host's channels are the ones the last bind checked: a host that splits its
+        // call at events binds the same channels once per piece, and they need checking once.
+        bool checkedAlready (const float* const* inputs, float* const* outputs) const noexcept;
+        // Whether every channel is there, and which inputs share memory with another output;
+        // remembers the channels for checkedAlready.
+        bool check (const float* const* inputs, float* const* outputs);
+
         int mainInputs = 0;
         int mainOutputs = 0;
         int channels = 0;
@@ -42,5 +49,12 @@ namespace format_core
         std::vector<const float*> inputSources;
         std::vector<float*> channelPointers;
         juce::AudioBuffer<float> view;
+
+        // The host's channels as the last bind found them, and per input whether it must be
+        // moved aside (it would be overwritten by another channel's output before it is read).
+        bool lastCheckPassed = false;
+        std::vector<const float*> checkedInputs;
+        std::vector<float*> checkedOutputs;
+        std::vector<char> movedAside;
     };
 } // namespace format_core

@@ -5,12 +5,8 @@ ModulatedParameter::ModulatedParameter (juce::AudioProcessorValueTreeState& tree
 {
 }
 
-float ModulatedParameter::engineValue() const noexcept
+float ModulatedParameter::modulatedValue (double amount) const noexcept
 {
-    const auto amount = offset.load (std::memory_order_relaxed);
-    if (amount == 0.0)
-        return raw.load();
-
     // Summed in double, as the host sums its value and offset: 0.3f + 0.4f in float rounds to
     // the float above 0.7f, not to 0.7f itself.
     const auto modulated =

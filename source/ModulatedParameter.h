@@ -19,10 +19,17 @@ public:
     // An offset to the normalised value; 0 ends the modulation. Any thread.
     void setOffset (double normalisedOffset) noexcept { offset.store (normalisedOffset, std::memory_order_relaxed); }
 
-    // The value in the parameter's own units. Audio thread.
-    float engineValue() const noexcept;
+    // The value in the parameter's own units. Audio thread; inline, since every block of a call
+    // split at its events reads every parameter again.
+    float engineValue() const noexcept
+    {
+        const auto amount = offset.load (std::memory_order_relaxed);
+        return amount == 0.0 ? raw.load() : modulatedValue (amount);
+    }
 
 private:
+    float modulatedValue (double amount) const noexcept;
+
     const juce::RangedAudioParameter& parameter;
     const std::atomic<float>& raw;
     // Relaxed: it travels alone, and the engine reads it once per block. In double, as the

@@ -1,20 +1,6 @@
 #include "AllPassLine.h"
 
-#include "DenormalGuard.h"
-#include "FourFloats.h"
-
 #include <algorithm>
-
-namespace
-{
-    // One sample per lane: stores the input plus half the delayed value, returns the delayed
-    // value minus the input.
-    template <typename Value> Value allPassStep (Value input, Value delayed, Value& stored) noexcept
-    {
-        stored = withoutDenormals (input + delayed * 0.5f);
-        return delayed - input;
-    }
-} // namespace
 
 void AllPassLine::setLength (int samples)
 {
@@ -24,7 +10,7 @@ void AllPassLine::setLength (int samples)
 
 void AllPassLine::clear() noexcept { std::fill (line.begin(), line.end(), 0.0f); }
 
-void AllPassLine::process (float* signal, int n) noexcept
+void AllPassLine::processAcrossWrap (float* signal, int n) noexcept
 {
     const auto beforeWrap = std::min (n, length() - position);
     processRun (signal, beforeWrap);
@@ -35,18 +21,4 @@ void AllPassLine::process (float* signal, int n) noexcept
     const auto afterWrap = n - beforeWrap;
     processRun (signal + beforeWrap, afterWrap);
     position += afterWrap;
-}
-
-void AllPassLine::processRun (float* signal, int count) noexcept
-{
-    auto* stored = line.data() + position;
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        FourFloats fed;
-        storeFour (signal + i, allPassStep (loadFour (signal + i), loadFour (stored + i), fed));
-        storeFour (stored + i, fed);
-    }
-    for (; i < count; ++i)
-        signal[i] = allPassStep (signal[i], stored[i], stored[i]);
 }

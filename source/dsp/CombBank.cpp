@@ -14,12 +14,14 @@ void CombBank::setLengths (const std::array<int, numCombs>& lengths)
     auto* start = storage.data();
     for (size_t comb = 0; comb < lines.size(); ++comb)
     {
-        lines[comb] = {start, std::max (1, lengths[comb]), 0};
+        lines[comb] = {start, std::max (1, lengths[comb])};
+        inLines[comb] = start;
         start += lines[comb].length;
     }
     shortest =
         std::min_element (lines.begin(), lines.end(), [] (const Line& a, const Line& b) { return a.length < b.length; })
             ->length;
+    measureRoom();
     clear();
 }
 
@@ -65,39 +67,73 @@ void CombBank::processPair (CombBank& left, CombBank& right, const Drive& drive,
 
 void CombBank::findPlaces (int n) noexcept
 {
+    if (n <= room)
+    {
+        places = &inLines;
+        return;
+    }
+
     for (size_t comb = 0; comb < lines.size(); ++comb)
     {
         const auto& line = lines[comb];
-        const auto beforeWrap = line.length - line.position;
+        const auto position = static_cast<int> (inLines[comb] - line.start);
+        const auto beforeWrap = line.length - position;
         copied[comb] = beforeWrap < n;
         if (copied[comb])
         {
-            std::copy_n (line.start + line.position, beforeWrap, copies[comb]);
+            std::copy_n (inLines[comb], beforeWrap, copies[comb]);
             std::copy_n (line.start, n - beforeWrap, copies[comb] + beforeWrap);
-            places[comb] = copies[comb];
+            wrapPlaces[comb] = copies[comb];
         }
         else
         {
-            places[comb] = line.start + line.position;
+            wrapPlaces[comb] = inLines[comb];
         }
     }
+    places = &wrapPlaces;
 }
 
 void CombBank::finishBlock (int n) noexcept
 {
+    if (places == &inLines)
+    {
+        for (auto& place : inLines)
+            place += n;
+        room -= n;
+        // A line that reached its end starts over.
+        if (room == 0)
+        {
+            for (size_t comb = 0; comb < lines.size(); ++comb)
+                if (inLines[comb] == lines[comb].start + lines[comb].length)
+                    inLines[comb] = lines[comb].start;
+            measureRoom();
+        }
+        return;
+    }
+
     for (size_t comb = 0; comb < lines.size(); ++comb)
     {
-        auto& line = lines[comb];
+        const auto& line = lines[comb];
+        auto position = static_cast<int> (inLines[comb] - line.start);
         if (copied[comb])
         {
-            const auto beforeWrap = line.length - line.position;
-            std::copy_n (copies[comb], beforeWrap, line.start + line.position);
+            const auto beforeWrap = line.length - position;
+            std::copy_n (copies[comb], beforeWrap, inLines[comb]);
             std::copy_n (copies[comb] + beforeWrap, n - beforeWrap, line.start);
         }
-        line.position += n;
-        if (line.position >= line.length)
-            line.position -= line.length;
+        position += n;
+        if (position >= line.length)
+            position -= line.length;
+        inLines[comb] = line.start + position;
     }
+    measureRoom();
+}
+
+void CombBank::measureRoom() noexcept
+{
+    room = lines[0].length;
+    for (size_t comb = 0; comb < lines.size(); ++comb)
+        room = std::min (room, static_cast<int> (lines[comb].start + lines[comb].length - inLines[comb]));
 }
 
 //==============================================================================
@@ -115,7 +151,7 @@ void CombBank::Runner::finish() noexcept
 void CombBank::Runner::run (const Drive& drive, float* output, int first, int count) noexcept
 {
     if (count == 4)
-        runGroup<4> (bank.places, first, drive, output, first);
+        runGroup<4> (*bank.places, first, drive, output, first);
     else
         runShortGroup (drive, output, first, count);
 }
@@ -128,7 +164,7 @@ void CombBank::Runner::runShortGroup (const Drive& drive, float* output, int fir
     Places inGroup;
     for (size_t comb = 0; comb < inGroup.size(); ++comb)
     {
-        std::copy_n (bank.places[comb] + first, count, group[comb]);
+        std::copy_n ((*bank.places)[comb] + first, count, group[comb]);
         inGroup[comb] = group[comb];
     }
 
@@ -146,7 +182,7 @@ void CombBank::Runner::runShortGroup (const Drive& drive, float* output, int fir
     }
 
     for (size_t comb = 0; comb < inGroup.size(); ++comb)
-        std::copy_n (group[comb], count, bank.places[comb] + first);
+        std::copy_n (group[comb], count, (*bank.places)[comb] + first);
 }
 
 template <int count>

@@ -50,7 +50,6 @@ private:
     {
         float* start = nullptr;
         int length = 1;
-        int position = 0;
     };
 
     // The damping states, held in locals for the length of a block so the compiler keeps them
@@ -83,6 +82,8 @@ private:
     void findPlaces (int n) noexcept;
     // Puts the copies' new values into their lines, whose positions move on by n.
     void finishBlock (int n) noexcept;
+    // The samples until the first ring wraps, from the lines' positions.
+    void measureRoom() noexcept;
 
     std::vector<float> storage;
     std::array<Line, numCombs> lines;
@@ -90,7 +91,15 @@ private:
     // Each comb's damping low-pass state, combs 0-3 and 4-7.
     FourFloats lastLow{}, lastHigh{};
 
-    Places places{};
+    // Each comb's position in its line, kept up to date, so that a block no ring wraps in (nearly
+    // every one of a host's short calls) works in the lines with no look at each comb; room is
+    // how many samples that holds for.
+    Places inLines{};
+    int room = 1;
+
+    // Where the block's values are: inLines, or copies for a block some ring wraps in.
+    const Places* places = &inLines;
+    Places wrapPlaces{};
     std::array<bool, numCombs> copied{};
     float copies[numCombs][maxBlock] = {};
 };

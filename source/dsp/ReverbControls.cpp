@@ -27,54 +27,73 @@ ReverbControls::ReverbControls()
 void ReverbControls::set (const Parameters& newSettings)
 {
     const auto wet = newSettings.wetLevel * wetScale;
-    dryGain.setTargetValue (newSettings.dryLevel * dryScale);
-    wetGain.setTargetValue (0.5f * wet * (1.0f + newSettings.width));
-    wetGainOtherSide.setTargetValue (0.5f * wet * (1.0f - newSettings.width));
+    dryGain.ramp().setTargetValue (newSettings.dryLevel * dryScale);
+    wetGain.ramp().setTargetValue (0.5f * wet * (1.0f + newSettings.width));
+    wetGainOtherSide.ramp().setTargetValue (0.5f * wet * (1.0f - newSettings.width));
     settings = newSettings;
 
     // Frozen: no new input, no damping and a loop gain of exactly one, so the tail holds.
     if (isFrozen (settings.freezeMode))
     {
         gain = 0.0f;
-        damping.setTargetValue (0.0f);
-        feedback.setTargetValue (1.0f);
+        damping.ramp().setTargetValue (0.0f);
+        feedback.ramp().setTargetValue (1.0f);
     }
     else
     {
         gain = runningInputGain;
-        damping.setTargetValue (settings.damping * dampScale);
-        feedback.setTargetValue (settings.roomSize * roomScale + roomOffset);
+        damping.ramp().setTargetValue (settings.damping * dampScale);
+        feedback.ramp().setTargetValue (settings.roomSize * roomScale + roomOffset);
     }
+    // A ramp of no length takes a new target at once, without smoothing towards it.
+    forgetTargets();
 }
 
 void ReverbControls::setSampleRate (double sampleRate)
 {
-    for (auto* ramp : {&damping, &feedback, &dryGain, &wetGain, &wetGainOtherSide})
-        ramp->reset (sampleRate, rampSeconds);
+    for (auto* values : {&damping, &feedback, &dryGain, &wetGain, &wetGainOtherSide})
+        values->ramp().reset (sampleRate, rampSeconds);
+    forgetTargets();
 }
 
-void ReverbControls::nextLoopValues (float* dampingValues, float* undamped, float* feedbackValues, int n) noexcept
+void ReverbControls::forgetTargets() noexcept
 {
-    next (damping, dampingValues, n);
-    next (feedback, feedbackValues, n);
-    for (int i = 0; i < n; ++i)
+    for (auto* values : {&damping, &feedback, &dryGain, &wetGain, &wetGainOtherSide})
+        values->forgetTarget();
+}
+
+ReverbControls::LoopValues ReverbControls::nextLoopValues (int n) noexcept
+{
+    const auto* dampingValues = damping.next (n);
+    for (int i = 0; i < damping.refreshed(); ++i)
         undamped[i] = 1.0f - dampingValues[i];
+    return {dampingValues, undamped, feedback.next (n)};
 }
 
-void ReverbControls::nextGains (float* dry, float* wet, float* wetOtherSide, int n) noexcept
+ReverbControls::Gains ReverbControls::nextGains (int n, bool withOtherSide) noexcept
 {
-    next (dryGain, dry, n);
-    next (wetGain, wet, n);
-    if (wetOtherSide != nullptr)
-        next (wetGainOtherSide, wetOtherSide, n);
+    return {dryGain.next (n), wetGain.next (n), withOtherSide ? wetGainOtherSide.next (n) : nullptr};
 }
 
-void ReverbControls::next (Ramp& ramp, float* values, int n) noexcept
+const float* ReverbControls::RampedValues::next (int n) noexcept
 {
-    // A ramp at its target stays there: no need to step it sample by sample.
-    if (ramp.isSmoothing())
+    if (smoother.isSmoothing())
+    {
         for (int i = 0; i < n; ++i)
-            values[i] = ramp.getNextValue();
+            values[i] = smoother.getNextValue();
+        holdsTarget = false;
+        newValues = n;
+    }
+    else if (!holdsTarget)
+    {
+        // A ramp at its target stays there: no need to step it sample by sample.
+        std::fill (std::begin (values), std::end (values), smoother.getTargetValue());
+        holdsTarget = true;
+        newValues = maxValues;
+    }
     else
-        std::fill_n (values, n, ramp.getTargetValue());
+    {
+        newValues = 0;
+    }
+    return values;
 }

@@ -61,14 +61,26 @@ void ReverbStage::reset() noexcept
 
 CombBank::Drive ReverbStage::loopDrive (int n) noexcept
 {
-    controls.nextLoopValues (scratch.damping, scratch.undamped, scratch.feedback, n);
-    return {scratch.input, scratch.damping, scratch.undamped, scratch.feedback};
+    const auto loop = controls.nextLoopValues (n);
+    return {scratch.input, loop.damping, loop.undamped, loop.feedback};
 }
 
 void ReverbStage::runAllPasses (std::array<AllPassLine, numAllPasses>& chain, float* signal, int n) noexcept
 {
     for (auto& line : chain)
         line.process (signal, n);
+}
+
+void ReverbStage::mixStereo (float* __restrict left, float* __restrict right, const ReverbControls::Gains& gains,
+                             int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const auto wetLeft = scratch.left[i];
+        const auto wetRight = scratch.right[i];
+        left[i] = wetLeft * gains.wet[i] + wetRight * gains.wetOtherSide[i] + left[i] * gains.dry[i];
+        right[i] = wetRight * gains.wet[i] + wetLeft * gains.wetOtherSide[i] + right[i] * gains.dry[i];
+    }
 }
 
 void ReverbStage::processStereo (float* left, float* right, int numSamples) noexcept
@@ -87,16 +99,7 @@ void ReverbStage::processStereo (float* left, float* right, int numSamples) noex
         runAllPasses (allPasses[0], scratch.left, n);
         runAllPasses (allPasses[1], scratch.right, n);
 
-        controls.nextGains (scratch.dry, scratch.wet, scratch.wetOtherSide, n);
-        for (int i = 0; i < n; ++i)
-        {
-            const auto wetLeft = scratch.left[i];
-            const auto wetRight = scratch.right[i];
-            blockLeft[i] =
-                wetLeft * scratch.wet[i] + wetRight * scratch.wetOtherSide[i] + blockLeft[i] * scratch.dry[i];
-            blockRight[i] =
-                wetRight * scratch.wet[i] + wetLeft * scratch.wetOtherSide[i] + blockRight[i] * scratch.dry[i];
-        }
+        mixStereo (blockLeft, blockRight, controls.nextGains (n, true), n);
     }
 }
 
@@ -114,8 +117,8 @@ void ReverbStage::processMono (float* samples, int numSamples) noexcept
         combs[0].process (loopDrive (n), scratch.left, n);
         runAllPasses (allPasses[0], scratch.left, n);
 
-        controls.nextGains (scratch.dry, scratch.wet, nullptr, n);
+        const auto gains = controls.nextGains (n, false);
         for (int i = 0; i < n; ++i)
-            block[i] = scratch.left[i] * scratch.wet[i] + block[i] * scratch.dry[i];
+            block[i] = scratch.left[i] * gains.wet[i] + block[i] * gains.dry[i];
     }
 }

@@ -33,6 +33,7 @@ public:
     // Clears the lines; the settings' ramps go on.
     void reset() noexcept;
 
+    // left and right are separate channels.
     void processStereo (float* left, float* right, int numSamples) noexcept;
     // Runs the left channel's lines only; the right channel's wait where they are.
     void processMono (float* samples, int numSamples) noexcept;
@@ -45,24 +46,25 @@ private:
     int nextBlock (int remaining) const noexcept { return std::min (remaining, blockLimit); }
     CombBank::Drive loopDrive (int n) noexcept;
     static void runAllPasses (std::array<AllPassLine, numAllPasses>& chain, float* signal, int n) noexcept;
+    // The block's wet signals mixed into its dry ones. The two channels never overlap, nor do
+    // they overlap the reverb's own buffers: said so (restrict), the loop needs no check for it,
+    // which in the short blocks of a call split at its events costs as much as the mix.
+    void mixStereo (float* __restrict left, float* __restrict right, const ReverbControls::Gains& gains,
+                    int n) noexcept;
 
     ReverbControls controls;
     std::array<CombBank, 2> combs;
     std::array<std::array<AllPassLine, numAllPasses>, 2> allPasses;
     int blockLimit = 1;
 
-    // One block's values, sample by sample.
+    static_assert (maxBlock <= ReverbControls::maxValues, "a block takes its settings' values in one piece");
+
+    // One block's signals, sample by sample.
     struct Scratch
     {
         float input[maxBlock];
-        float damping[maxBlock];
-        float undamped[maxBlock];
-        float feedback[maxBlock];
         float left[maxBlock];
         float right[maxBlock];
-        float dry[maxBlock];
-        float wet[maxBlock];
-        float wetOtherSide[maxBlock];
     };
     Scratch scratch{};
 };

@@ -3,6 +3,8 @@
 #include "ParameterIds.h"
 
 #include "BlockRenderer.h"
+#include "InputEventList.h"
+#include "OutputEventList.h"
 #include "PluginParams.h"
 #include "PortConfigurator.h"
 #include "ProcessBlock.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -175,6 +178,97 @@ TEST (Process, InPlaceAndSeparateBuffersGiveTheSameOutput)
             EXPECT_TRUE (firstDifference.first == separate.end())
                 << "channel " << channel << " differs first at sample " << (firstDifference.first - separate.begin())
                 << ": separate " << *firstDifference.first << ", in place " << *firstDifference.second;
+        }
+    }
+}
+
+// A host may hand over other channel memory at every call while keeping the same lists of channel
+// pointers: separate buffers, in place, each output on the other side's input, one output on an
+// input. The binding checks a call's channels once for all the pieces its events split it into;
+// every call must still be read and written as its own channels are, equal bit for bit to a host
+// that always gives separate buffers.
+TEST (Process, ChannelsRearrangedBetweenCallsOfTheSameListsAreFollowed)
+{
+    struct Arrangement
+    {
+        const char* what;
+        // Indices into four buffers: the inputs' and the outputs' memory.
+        size_t inputs[2];
+        size_t outputs[2];
+    };
+    const Arrangement arrangements[] = {
+        {"separate", {0, 1}, {2, 3}},
+        {"each output on the other side's input", {0, 1}, {1, 0}},
+        {"in place", {0, 1}, {0, 1}},
+        {"the left output on the right input", {0, 1}, {1, 2}},
+        {"separate in other memory", {2, 3}, {0, 1}},
+        {"each output on the other side's input, other memory", {2, 3}, {3, 2}},
+        {"separate", {0, 1}, {2, 3}},
+    };
+    constexpr uint32_t frames = 256;
+    constexpr size_t callsPerArrangement = 3;
+    const auto callCount = std::size (arrangements) * callsPerArrangement;
+    const auto input = testSignal (2, frames * callCount);
+
+    const auto rearranged = CorvaneHost::create();
+    const auto reference = CorvaneHost::create();
+    ASSERT_TRUE (rearranged && reference);
+    for (auto* plugin : {rearranged.get(), reference.get()})
+    {
+        useEveryStage (*plugin);
+        ASSERT_TRUE (CorvaneHost::start (*plugin, sampleRate, frames));
+    }
+
+    ProcessBlock separate (2, frames);
+    claphost::InputEventList events;
+    // Level moves inside every call, so each is rendered in pieces.
+    for (uint32_t at = 13; at < frames; at += 40)
+        for (auto* list : {&events, &separate.inputEvents()})
+            list->addParamValue (at, ParamId::output, HostValue::output (-12.0 + 0.01 * at));
+
+    std::vector<std::vector<float>> memory (4, std::vector<float> (frames));
+    float* inputList[2] = {};
+    float* outputList[2] = {};
+    clap_audio_buffer_t inputBuffer{};
+    inputBuffer.data32 = inputList;
+    inputBuffer.channel_count = 2;
+    clap_audio_buffer_t outputBuffer{};
+    outputBuffer.data32 = outputList;
+    outputBuffer.channel_count = 2;
+    clap_process_t process{};
+    process.frames_count = frames;
+    process.audio_inputs = &inputBuffer;
+    process.audio_outputs = &outputBuffer;
+    process.audio_inputs_count = 1;
+    process.audio_outputs_count = 1;
+    process.in_events = events.clapEvents();
+    claphost::OutputEventList outEvents;
+    process.out_events = outEvents.clapEvents();
+
+    for (size_t call = 0; call < callCount; ++call)
+    {
+        const auto& arrangement = arrangements[call / callsPerArrangement];
+        const auto from = static_cast<std::ptrdiff_t> (call * frames);
+        for (size_t channel = 0; channel < 2; ++channel)
+        {
+            inputList[channel] = memory[arrangement.inputs[channel]].data();
+            outputList[channel] = memory[arrangement.outputs[channel]].data();
+            std::copy_n (input[channel].begin() + from, frames, inputList[channel]);
+            std::copy_n (input[channel].begin() + from, frames, separate.input (static_cast<uint32_t> (channel)));
+        }
+        process.steady_time = static_cast<int64_t> (call * frames);
+        ASSERT_EQ (rearranged->process (process), CLAP_PROCESS_CONTINUE) << arrangement.what;
+        ASSERT_EQ (reference->process (separate, frames), CLAP_PROCESS_CONTINUE);
+
+        for (uint32_t channel = 0; channel < 2; ++channel)
+        {
+            const auto* expected = separate.output (channel);
+            const auto* actual = outputList[channel];
+            const auto difference = std::mismatch (expected, expected + frames, actual);
+            EXPECT_TRUE (difference.first == expected + frames)
+                << "call " << call << " (" << arrangement.what << "), channel " << channel << ": first at frame "
+                << (difference.first - expected) << ", " << *difference.second << " where separate buffers give "
+                << *difference.first;
         }
     }
 }
