@@ -6,8 +6,11 @@
 #include <lv2/buf-size/buf-size.h>
 #include <SampleRateRule.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace lv2_adapter
 {
@@ -44,12 +47,21 @@ namespace lv2_adapter
     Lv2Plugin::Lv2Plugin (double sampleRate, const LV2_Feature* const* featureList)
         : rate (sampleRate), maxBlockSize (blockSizeFrom (HostFeatures (featureList))),
           playHead (HostFeatures (featureList)), processor (createPluginFilter()), layout (*processor),
-          controls (layout), audio (layout.audioInputs(), layout.audioOutputs()),
+          editorWrites (layout.parameterCount(), sampleRate), controls (layout, editorWrites, changeOrigins),
+          audio (layout.audioInputs(), layout.audioOutputs()), loadAnnouncer (editorWrites),
           loads (*processor, changeOrigins, loadAnnouncer)
     {
         const HostFeatures features (featureList);
         stateKey = features.urid (stateKeyUri());
         chunkType = features.urid (LV2_ATOM__Chunk);
+        earlierStateKey = features.urid ((std::string (pluginUri()) + ":StateString").c_str());
+        earlierProgramKey = features.urid ((std::string (pluginUri()) + ":Program").c_str());
+        stringType = features.urid (LV2_ATOM__String);
+        intType = features.urid (LV2_ATOM__Int);
+        // The plug-in's own loads go through the announcer, which holds the ports back meanwhile.
+        loadAnnouncer.loadThrough (loads);
+        if (auto* routed = dynamic_cast<format_core::RoutesPluginLoads*> (processor.get()))
+            routed->setPluginLoadRoute (&loadAnnouncer);
         processor->setPlayHead (&playHead);
         processor->setRateAndBufferSizeDetails (rate, maxBlockSize);
     }
@@ -86,7 +98,7 @@ namespace lv2_adapter
         // A host that set its ports before activating (lv2apply, a session being loaded) gets
         // those values from the first sample, as the processor starts at its parameters' values
         // rather than ramping to them from the defaults.
-        controls.apply();
+        controls.apply (0);
         // A processor that can't prepare stays inactive and its runs give silence.
         const auto prepared =
             format_core::guardHostCall (false,
@@ -116,7 +128,7 @@ namespace lv2_adapter
 
         // The ports hold whatever the buffers do: parameters follow even when the audio can't be
         // processed.
-        controls.apply();
+        controls.apply (frames);
         playHead.read (transportPort);
 
         if (!active.load())
@@ -168,11 +180,64 @@ namespace lv2_adapter
         uint32_t type = 0, flags = 0;
         const auto* document = retrieve (handle, stateKey, &size, &type, &flags);
         if (document == nullptr)
-            return LV2_STATE_ERR_NO_PROPERTY;
+            return restoreEarlierState (retrieve, handle);
         if (type != chunkType)
             return LV2_STATE_ERR_BAD_TYPE;
         const auto loaded = format_core::guardHostCall (
             false, [&] { return loads.loadDocument (format_core::LoadOrigin::hostState, {}, document, size); });
+        // LV2 keeps restore and run apart: the ports take the parameters back right away.
+        controls.apply (0);
+        return loaded ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
+    }
+
+    LV2_State_Status Lv2Plugin::restoreEarlierState (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+    {
+        size_t size = 0;
+        uint32_t type = 0, flags = 0;
+        if (const auto* program = retrieve (handle, earlierProgramKey, &size, &type, &flags); program != nullptr)
+        {
+            if (type != intType || size != sizeof (int32_t))
+                return LV2_STATE_ERR_BAD_TYPE;
+            int32_t index = 0;
+            std::memcpy (&index, program, sizeof index);
+            const auto loaded = format_core::guardHostCall (
+                false,
+                [&]
+                {
+                    return index >= 0 && index < processor->getNumPrograms() &&
+                           loads.load (format_core::LoadOrigin::hostState, {},
+                                       [&]
+                                       {
+                                           processor->setCurrentProgram (index);
+                                           return true;
+                                       });
+                });
+            if (loaded)
+                controls.adoptParameterValues();
+            return loaded ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
+        }
+
+        const auto* text = retrieve (handle, earlierStateKey, &size, &type, &flags);
+        if (text == nullptr)
+            return LV2_STATE_ERR_NO_PROPERTY;
+        if (type != stringType)
+            return LV2_STATE_ERR_BAD_TYPE;
+        const auto loaded = format_core::guardHostCall (
+            false,
+            [&]
+            {
+                // The wrapper stored the terminating NUL in the size; JUCE's base64 reader stops at
+                // any character outside its alphabet, so the text is cut at the first NUL.
+                const auto* characters = static_cast<const char*> (text);
+                const auto length = static_cast<size_t> (std::find (characters, characters + size, '\0') - characters);
+                juce::MemoryBlock document;
+                if (length == 0 || !document.fromBase64Encoding (juce::String::fromUTF8 (characters, static_cast<int> (
+                                                                                               std::min<size_t> (length, INT32_MAX)))))
+                    return false;
+                return loads.loadDocument (format_core::LoadOrigin::hostState, {}, document.getData(), document.getSize());
+            });
+        if (loaded)
+            controls.adoptParameterValues();
         return loaded ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
     }
 } // namespace lv2_adapter
