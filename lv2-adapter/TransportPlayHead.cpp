@@ -123,9 +123,13 @@ namespace lv2_adapter
         {
             // JUCE counts in quarter notes, LV2 in beats of the meter's unit.
             const auto quartersPerBeat = 4.0 / unit;
-            position.setBarCount (static_cast<int64_t> (barNumber));
-            position.setPpqPositionOfLastBarStart (barNumber * perBar * quartersPerBeat);
-            position.setPpqPosition ((barNumber * perBar + beatInBar) * quartersPerBeat);
+            const auto ppq = (barNumber * perBar + beatInBar) * quartersPerBeat;
+            if (std::isfinite (ppq))
+            {
+                position.setBarCount (static_cast<int64_t> (barNumber));
+                position.setPpqPositionOfLastBarStart (barNumber * perBar * quartersPerBeat);
+                position.setPpqPosition (ppq);
+            }
         }
     }
 
@@ -139,6 +143,7 @@ namespace lv2_adapter
         const auto ppq = position.getPpqPosition();
         const auto bpm = position.getBpm();
         if (ppq && bpm && sampleRate > 0.0)
-            position.setPpqPosition (*ppq + moved / sampleRate * *bpm / 60.0);
+            if (const auto next = *ppq + moved / sampleRate * *bpm / 60.0; std::isfinite (next))
+                position.setPpqPosition (next);
     }
 } // namespace lv2_adapter
