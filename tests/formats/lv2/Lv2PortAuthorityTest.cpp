@@ -180,10 +180,8 @@ TEST (Lv2Description, HostsCanTellEveryPortGroupAndScalePointApart)
     EXPECT_EQ (labels.size(), 4u);
     for (const auto& shorter : labels)
         for (const auto& longer : labels)
-        {
-            if (&shorter != &longer)
-                EXPECT_NE (longer.rfind (shorter, 0), 0u) << "\"" << longer << "\" begins with \"" << shorter << "\"";
-        }
+            EXPECT_TRUE (&shorter == &longer || longer.rfind (shorter, 0) != 0)
+                << "\"" << longer << "\" begins with \"" << shorter << "\"";
 
     // The changed-port path takes JUCE's listener locks (setValueNotifyingHost): run can block, so
     // it is not declared hard-real-time capable.
