@@ -185,8 +185,8 @@ namespace lv2_adapter
             return LV2_STATE_ERR_BAD_TYPE;
         const auto loaded = format_core::guardHostCall (
             false, [&] { return loads.loadDocument (format_core::LoadOrigin::hostState, {}, document, size); });
-        // LV2 keeps restore and run apart: the ports take the parameters back right away.
-        controls.apply (0);
+        // The ports take the parameters back at the next run, not here: hosts set the ports they
+        // restore after this call (lilv does), and the parameters should go straight to those.
         return loaded ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
     }
 
