@@ -50,8 +50,8 @@ namespace
         std::vector<uint8_t> bytes;
     };
 
-    LV2_State_Status storeValue (LV2_State_Handle handle, uint32_t key, const void* value, size_t size,
-                                 uint32_t type, uint32_t)
+    LV2_State_Status storeValue (LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t type,
+                                 uint32_t)
     {
         const auto* bytes = static_cast<const uint8_t*> (value);
         static_cast<StoredValue*> (handle)->bytes.assign (bytes, bytes + size);
@@ -75,8 +75,8 @@ namespace
     {
     public:
         explicit Instance (StringUrids& urids)
-            : feature{LV2_URID__map, urids.feature()}, features{&feature, nullptr},
-              descriptor (lv2_descriptor (0)), handle (descriptor->instantiate (descriptor, 48000.0, "", features.data()))
+            : feature{LV2_URID__map, urids.feature()}, features{&feature, nullptr}, descriptor (lv2_descriptor (0)),
+              handle (descriptor->instantiate (descriptor, 48000.0, "", features.data()))
         {
             fuzzRequire (handle != nullptr, "the plug-in is made");
             state = static_cast<const LV2_State_Interface*> (descriptor->extension_data (LV2_STATE__interface));
@@ -112,10 +112,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     StoredValue given;
     switch (data[0] % 4)
     {
-        case 0: given = {urids.map (uri + "#state"), urids.map (LV2_ATOM__Chunk), {}}; break;
-        case 1: given = {urids.map (uri + ":StateString"), urids.map (LV2_ATOM__String), {}}; break;
-        case 2: given = {urids.map (uri + ":Program"), urids.map (LV2_ATOM__Int), {}}; break;
-        default: given = {urids.map (uri + "#state"), urids.map (LV2_ATOM__String), {}}; break;
+        case 0:
+            given = {urids.map (uri + "#state"), urids.map (LV2_ATOM__Chunk), {}};
+            break;
+        case 1:
+            given = {urids.map (uri + ":StateString"), urids.map (LV2_ATOM__String), {}};
+            break;
+        case 2:
+            given = {urids.map (uri + ":Program"), urids.map (LV2_ATOM__Int), {}};
+            break;
+        default:
+            given = {urids.map (uri + "#state"), urids.map (LV2_ATOM__String), {}};
+            break;
     }
     given.bytes.assign (data + 1, data + size);
 

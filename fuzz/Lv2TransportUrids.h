@@ -14,10 +14,9 @@ class Lv2TransportUrids
 {
 public:
     static constexpr std::array<const char*, 15> uris{
-        LV2_ATOM__Sequence,     LV2_ATOM__Blank,         LV2_ATOM__Object,     LV2_ATOM__Float,
-        LV2_ATOM__Double,       LV2_ATOM__Int,           LV2_ATOM__Long,       LV2_TIME__Position,
-        LV2_TIME__bar,          LV2_TIME__barBeat,       LV2_TIME__beatsPerBar, LV2_TIME__beatUnit,
-        LV2_TIME__beatsPerMinute, LV2_TIME__frame,       LV2_TIME__speed};
+        LV2_ATOM__Sequence,    LV2_ATOM__Blank,    LV2_ATOM__Object,         LV2_ATOM__Float, LV2_ATOM__Double,
+        LV2_ATOM__Int,         LV2_ATOM__Long,     LV2_TIME__Position,       LV2_TIME__bar,   LV2_TIME__barBeat,
+        LV2_TIME__beatsPerBar, LV2_TIME__beatUnit, LV2_TIME__beatsPerMinute, LV2_TIME__frame, LV2_TIME__speed};
 
     Lv2TransportUrids() : featureList{&feature, nullptr}, host (featureList.data()) {}
 

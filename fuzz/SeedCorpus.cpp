@@ -226,7 +226,7 @@ namespace
             else
                 lv2_atom_forge_object (&forge, &object, 1, urids.map (nullptr, LV2_TIME__Position));
             const std::pair<const char*, double> keys[] = {
-                {LV2_TIME__beatsPerMinute, 120.0}, {LV2_TIME__speed, 1.0}, {LV2_TIME__frame, 4800.0},
+                {LV2_TIME__beatsPerMinute, 120.0}, {LV2_TIME__speed, 1.0},    {LV2_TIME__frame, 4800.0},
                 {LV2_TIME__beatsPerBar, 7.0},      {LV2_TIME__beatUnit, 8.0}, {LV2_TIME__bar, 3.0},
                 {LV2_TIME__barBeat, 2.5},
             };

@@ -22,8 +22,7 @@ namespace lv2_adapter
         // sequence's own size is the only bound there is: an event whose header or body runs
         // past it is not given, and neither is anything after it (an event's size is the only
         // way to find the next).
-        template <typename Take>
-        static void forEachEvent (const LV2_Atom_Sequence& sequence, Take&& take) noexcept
+        template <typename Take> static void forEachEvent (const LV2_Atom_Sequence& sequence, Take&& take) noexcept
         {
             const uint64_t total = sequence.atom.size;
             if (total < sizeof (LV2_Atom_Sequence_Body))
@@ -50,8 +49,7 @@ namespace lv2_adapter
 
         // Calls take(LV2_URID key, const LV2_Atom& value) for each property of an object that
         // isWellFormedObject accepted; each value's body lies inside the object.
-        template <typename Take>
-        static void forEachProperty (const LV2_Atom_Object& object, Take&& take) noexcept
+        template <typename Take> static void forEachProperty (const LV2_Atom_Object& object, Take&& take) noexcept
         {
             const auto* const body = reinterpret_cast<const uint8_t*> (&object.body);
             const uint64_t total = object.atom.size;

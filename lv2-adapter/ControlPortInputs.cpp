@@ -26,7 +26,7 @@ namespace lv2_adapter
     void ControlPortInputs::apply (uint32_t frames) noexcept
     {
         const format_core::ChangeOriginMarks::Scoped fromHost (origins,
-                                                                format_core::ChangeOriginMarks::Origin::hostValues);
+                                                               format_core::ChangeOriginMarks::Origin::hostValues);
         for (uint32_t index = 0; index < layout.parameterCount(); ++index)
         {
             const auto* port = ports[index];

@@ -200,18 +200,18 @@ namespace lv2_adapter
                 return LV2_STATE_ERR_BAD_TYPE;
             int32_t index = 0;
             std::memcpy (&index, program, sizeof index);
-            const auto loaded = format_core::guardHostCall (
-                false,
-                [&]
-                {
-                    return index >= 0 && index < processor->getNumPrograms() &&
-                           loads.load (format_core::LoadOrigin::hostState, {},
-                                       [&]
-                                       {
-                                           processor->setCurrentProgram (index);
-                                           return true;
-                                       });
-                });
+            const auto loaded =
+                format_core::guardHostCall (false,
+                                            [&]
+                                            {
+                                                return index >= 0 && index < processor->getNumPrograms() &&
+                                                       loads.load (format_core::LoadOrigin::hostState, {},
+                                                                   [&]
+                                                                   {
+                                                                       processor->setCurrentProgram (index);
+                                                                       return true;
+                                                                   });
+                                            });
             if (loaded)
                 controls.adoptParameterValues();
             return loaded ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
@@ -231,10 +231,11 @@ namespace lv2_adapter
                 const auto* characters = static_cast<const char*> (text);
                 const auto length = static_cast<size_t> (std::find (characters, characters + size, '\0') - characters);
                 juce::MemoryBlock document;
-                if (length == 0 || !document.fromBase64Encoding (juce::String::fromUTF8 (characters, static_cast<int> (
-                                                                                               std::min<size_t> (length, INT32_MAX)))))
+                if (length == 0 || !document.fromBase64Encoding (juce::String::fromUTF8 (
+                                       characters, static_cast<int> (std::min<size_t> (length, INT32_MAX)))))
                     return false;
-                return loads.loadDocument (format_core::LoadOrigin::hostState, {}, document.getData(), document.getSize());
+                return loads.loadDocument (format_core::LoadOrigin::hostState, {}, document.getData(),
+                                           document.getSize());
             });
         if (loaded)
             controls.adoptParameterValues();

@@ -69,16 +69,16 @@ namespace lv2_adapter
     {
         if (!canRead || events == nullptr || events->atom.type != urids.atomSequence)
             return;
-        BoundedAtomWalk::forEachEvent (*events,
-                                       [this] (const LV2_Atom& body)
-                                       {
-                                           if (!BoundedAtomWalk::isWellFormedObject (body, urids.atomObject,
-                                                                                     urids.atomBlank))
-                                               return;
-                                           const auto& object = reinterpret_cast<const LV2_Atom_Object&> (body);
-                                           if (object.body.otype == urids.position)
-                                               readPosition (object);
-                                       });
+        BoundedAtomWalk::forEachEvent (
+            *events,
+            [this] (const LV2_Atom& body)
+            {
+                if (!BoundedAtomWalk::isWellFormedObject (body, urids.atomObject, urids.atomBlank))
+                    return;
+                const auto& object = reinterpret_cast<const LV2_Atom_Object&> (body);
+                if (object.body.otype == urids.position)
+                    readPosition (object);
+            });
     }
 
     void TransportPlayHead::readPosition (const LV2_Atom_Object& object) noexcept
@@ -86,9 +86,12 @@ namespace lv2_adapter
         const LV2_Atom *bar = nullptr, *barBeat = nullptr, *beatsPerBar = nullptr, *beatUnit = nullptr,
                        *beatsPerMinute = nullptr, *frame = nullptr, *newSpeed = nullptr;
         const std::pair<LV2_URID, const LV2_Atom**> wanted[] = {
-            {urids.bar, &bar},       {urids.barBeat, &barBeat},
-            {urids.beatsPerBar, &beatsPerBar}, {urids.beatUnit, &beatUnit},
-            {urids.beatsPerMinute, &beatsPerMinute}, {urids.frame, &frame},
+            {urids.bar, &bar},
+            {urids.barBeat, &barBeat},
+            {urids.beatsPerBar, &beatsPerBar},
+            {urids.beatUnit, &beatUnit},
+            {urids.beatsPerMinute, &beatsPerMinute},
+            {urids.frame, &frame},
             {urids.speed, &newSpeed},
         };
         // The first of each key counts, as with LV2's own lookup.
@@ -138,7 +141,8 @@ namespace lv2_adapter
         if (!heard || speed == 0.0)
             return;
         const auto moved = static_cast<double> (frames) * speed;
-        if (const auto samples = position.getTimeInSamples(); samples && isCount (static_cast<double> (*samples) + moved))
+        if (const auto samples = position.getTimeInSamples();
+            samples && isCount (static_cast<double> (*samples) + moved))
             position.setTimeInSamples (*samples + static_cast<int64_t> (moved));
         const auto ppq = position.getPpqPosition();
         const auto bpm = position.getBpm();

@@ -12,9 +12,9 @@ namespace lv2_adapter
 {
     // Writes an LV2 bundle's Turtle from the processor itself, so the description can't drift
     // from what the instance does: manifest.ttl; the plug-in's description with its ports (as
-    // PortLayout numbers them), its features and its UI where the processor has an editor; and a preset for each program the
-    // processor names, holding the program's state document and port values (a nameless
-    // program is no preset: hosts would list one that recalls nothing).
+    // PortLayout numbers them), its features and its UI where the processor has an editor; and a preset for each
+    // program the processor names, holding the program's state document and port values (a nameless program is no
+    // preset: hosts would list one that recalls nothing).
     class BundleDescription
     {
     public:

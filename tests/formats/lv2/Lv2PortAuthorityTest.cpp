@@ -109,11 +109,21 @@ TEST (Lv2EarlierState, AStateSavedByTheEarlierLv2IsRead)
     const std::string broken = "12.###";
     const Case cases[] = {
         {"the wrapper's base64 text, its NUL counted in the size",
-         {uri + ":StateString", LV2_ATOM__String, 0, withNul}, LV2_STATE_SUCCESS, 0.7f},
-        {"the same text without a NUL", {uri + ":StateString", LV2_ATOM__String, 0, withoutNul}, LV2_STATE_SUCCESS, 0.7f},
+         {uri + ":StateString", LV2_ATOM__String, 0, withNul},
+         LV2_STATE_SUCCESS,
+         0.7f},
+        {"the same text without a NUL",
+         {uri + ":StateString", LV2_ATOM__String, 0, withoutNul},
+         LV2_STATE_SUCCESS,
+         0.7f},
         {"text that is no base64 of a document",
-         {uri + ":StateString", LV2_ATOM__String, 0, {broken.begin(), broken.end()}}, LV2_STATE_ERR_UNKNOWN, 0.0f},
-        {"the text under another type", {uri + ":StateString", LV2_ATOM__Chunk, 0, withNul}, LV2_STATE_ERR_BAD_TYPE, 0.0f},
+         {uri + ":StateString", LV2_ATOM__String, 0, {broken.begin(), broken.end()}},
+         LV2_STATE_ERR_UNKNOWN,
+         0.0f},
+        {"the text under another type",
+         {uri + ":StateString", LV2_ATOM__Chunk, 0, withNul},
+         LV2_STATE_ERR_BAD_TYPE,
+         0.0f},
     };
     for (const auto& c : cases)
     {
@@ -141,7 +151,8 @@ TEST (Lv2Description, HostsCanTellEveryPortGroupAndScalePointApart)
     std::set<std::string> portSymbols;
     const auto portCount = lilv_plugin_get_num_ports (plugin);
     for (uint32_t index = 0; index < portCount; ++index)
-        portSymbols.insert (lilv_node_as_string (lilv_port_get_symbol (plugin, lilv_plugin_get_port_by_index (plugin, index))));
+        portSymbols.insert (
+            lilv_node_as_string (lilv_port_get_symbol (plugin, lilv_plugin_get_port_by_index (plugin, index))));
     EXPECT_EQ (portSymbols.size(), portCount) << "two ports share a symbol";
 
     auto* groupPredicate = lilv_new_uri (lilv, "http://lv2plug.in/ns/ext/port-groups#group");

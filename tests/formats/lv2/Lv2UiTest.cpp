@@ -213,7 +213,8 @@ TEST (Lv2Ui, ADragWhileTheHostEchoesLateEndsWithPortAndSoundAgreeing)
     EXPECT_FLOAT_EQ (lv2.control ("filter"), last);
     const auto saved = lv2.saveState();
     ASSERT_TRUE (saved.has_value());
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved->value.data(), static_cast<int> (saved->value.size()));
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary (saved->value.data(), static_cast<int> (saved->value.size()));
     ASSERT_NE (xml, nullptr);
     auto* filter = xml->getChildByAttribute ("id", "filter");
     ASSERT_NE (filter, nullptr);

@@ -25,7 +25,7 @@ namespace
     constexpr size_t eventBodyHeader = firstEvent + 8;
     constexpr size_t firstProperty = eventBodyHeader + 8 + 8;
     constexpr size_t propertyBytes = 24;
-        // The tempo is the last property, so that a property read past the object's end is the tempo.
+    // The tempo is the last property, so that a property read past the object's end is the tempo.
     constexpr size_t tempoProperty = firstProperty + 2 * propertyBytes;
 
     class MalformedTransport
@@ -97,8 +97,8 @@ TEST (Lv2TransportAtomBounds, ReadsEveryAtomWithinWhatItsContainerHolds)
              t.writeU32 (sequenceHeader, static_cast<uint32_t> (end - 8));
          },
          juce::nullopt},
-        {"an object too short for its own body",
-         [&] (MalformedTransport& t) { t.writeU32 (eventBodyHeader, 4); }, juce::nullopt},
+        {"an object too short for its own body", [&] (MalformedTransport& t) { t.writeU32 (eventBodyHeader, 4); },
+         juce::nullopt},
         {"an event whose body claims more than the sequence holds",
          [&] (MalformedTransport& t) { t.writeU32 (eventBodyHeader, 0xFFFFFFF0u); }, juce::nullopt},
         {"a sequence that claims less than its own body",
