@@ -226,13 +226,28 @@ namespace lv2_adapter
             false,
             [&]
             {
-                // The wrapper stored the terminating NUL in the size; JUCE's base64 reader stops at
-                // any character outside its alphabet, so the text is cut at the first NUL.
+                // The wrapper stored the terminating NUL in the size, so the text ends at the first
+                // NUL. JUCE's base64 text is ASCII; anything else is refused before JUCE reads it,
+                // as its UTF-8 reader steps over a terminator that follows a lead byte.
                 const auto* characters = static_cast<const char*> (text);
                 const auto length = static_cast<size_t> (std::find (characters, characters + size, '\0') - characters);
+                const auto isAscii = [] (char character) { return static_cast<unsigned char> (character) < 0x80; };
+                if (length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max()) ||
+                    !std::all_of (characters, characters + length, isAscii))
+                    return false;
+                // "<size>.<base64>": JUCE's reader allocates the size it is told before reading a
+                // character, so a size the text can't hold is refused here.
+                const auto* const dot = std::find (characters, characters + length, '.');
+                const auto digits = static_cast<size_t> (dot - characters);
+                if (dot == characters + length || digits == 0 || digits > 9 ||
+                    !std::all_of (characters, dot, [] (char c) { return c >= '0' && c <= '9'; }))
+                    return false;
+                const auto claimed = std::stoul (std::string (characters, digits));
+                const auto encoded = length - digits - 1;
+                if (claimed > encoded * 6 / 8 + 1)
+                    return false;
                 juce::MemoryBlock document;
-                if (length == 0 || !document.fromBase64Encoding (juce::String::fromUTF8 (
-                                       characters, static_cast<int> (std::min<size_t> (length, INT32_MAX)))))
+                if (!document.fromBase64Encoding (juce::String (characters, length)))
                     return false;
                 return loads.loadDocument (format_core::LoadOrigin::hostState, {}, document.getData(),
                                            document.getSize());

@@ -107,6 +107,7 @@ TEST (Lv2EarlierState, AStateSavedByTheEarlierLv2IsRead)
     withNul.push_back (0);
     const std::vector<uint8_t> withoutNul (text.begin(), text.end());
     const std::string broken = "12.###";
+    const std::string hugeSize = "999999999.AAAA";
     const Case cases[] = {
         {"the wrapper's base64 text, its NUL counted in the size",
          {uri + ":StateString", LV2_ATOM__String, 0, withNul},
@@ -118,6 +119,14 @@ TEST (Lv2EarlierState, AStateSavedByTheEarlierLv2IsRead)
          0.7f},
         {"text that is no base64 of a document",
          {uri + ":StateString", LV2_ATOM__String, 0, {broken.begin(), broken.end()}},
+         LV2_STATE_ERR_UNKNOWN,
+         0.0f},
+        {"text ending in a UTF-8 lead byte (JUCE's reader would step over the NUL)",
+         {uri + ":StateString", LV2_ATOM__String, 0, {'A', 0xC5}},
+         LV2_STATE_ERR_UNKNOWN,
+         0.0f},
+        {"a size that the text can't hold (JUCE would allocate it first)",
+         {uri + ":StateString", LV2_ATOM__String, 0, {hugeSize.begin(), hugeSize.end()}},
          LV2_STATE_ERR_UNKNOWN,
          0.0f},
         {"the text under another type",
