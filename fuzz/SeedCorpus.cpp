@@ -5,13 +5,16 @@
 #include "FuzzInput.h"
 #include "HostScriptSteps.h"
 #include "InProcessCorvane.h"
+#include "Lv2TransportUrids.h"
 #include "PluginProcessor.h"
 #include "presets/FactoryBank.h"
 #include "presets/PresetDocument.h"
 #include "state/StateDocumentReader.h"
 
 #include <clap/ext/params.h>
+#include <lv2/atom/forge.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -201,6 +204,96 @@ namespace
             folder.write (name, state);
         for (const auto& [name, text] : xmlConstructs())
             folder.write (name, binary (text));
+    }
+
+    // The body of a transport sequence: positions as hosts forge them, and the constructs a
+    // patchbay may pass on (sizes that wrap a 32-bit step, properties past their object's end,
+    // an event longer than its sequence, an object inside an object).
+    void writeLv2TransportAtomSeeds (const std::filesystem::path& root)
+    {
+        SeedFolder folder (root, "lv2_transport_atom_fuzzer");
+        Lv2TransportUrids urids;
+        const auto forged = [&] (bool blank, int properties)
+        {
+            std::array<uint64_t, 64> buffer{};
+            LV2_Atom_Forge forge;
+            lv2_atom_forge_init (&forge, urids.mapFeatureData());
+            lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (buffer.data()), sizeof buffer);
+            LV2_Atom_Forge_Frame sequence, object;
+            lv2_atom_forge_sequence_head (&forge, &sequence, 0);
+            lv2_atom_forge_frame_time (&forge, 0);
+            if (blank)
+                lv2_atom_forge_object (&forge, &object, 0, urids.map (nullptr, LV2_TIME__Position));
+            else
+                lv2_atom_forge_object (&forge, &object, 1, urids.map (nullptr, LV2_TIME__Position));
+            const std::pair<const char*, double> keys[] = {
+                {LV2_TIME__beatsPerMinute, 120.0}, {LV2_TIME__speed, 1.0},    {LV2_TIME__frame, 4800.0},
+                {LV2_TIME__beatsPerBar, 7.0},      {LV2_TIME__beatUnit, 8.0}, {LV2_TIME__bar, 3.0},
+                {LV2_TIME__barBeat, 2.5},
+            };
+            for (int index = 0; index < properties; ++index)
+            {
+                lv2_atom_forge_key (&forge, urids.map (nullptr, keys[index].first));
+                if (index % 3 == 0)
+                    lv2_atom_forge_double (&forge, keys[index].second);
+                else if (index % 3 == 1)
+                    lv2_atom_forge_float (&forge, static_cast<float> (keys[index].second));
+                else
+                    lv2_atom_forge_long (&forge, static_cast<int64_t> (keys[index].second));
+            }
+            lv2_atom_forge_pop (&forge, &object);
+            lv2_atom_forge_pop (&forge, &sequence);
+            const auto* bytes = reinterpret_cast<const uint8_t*> (buffer.data());
+            const auto* atom = reinterpret_cast<const LV2_Atom*> (bytes);
+            return Bytes (bytes + sizeof (LV2_Atom), bytes + sizeof (LV2_Atom) + atom->size);
+        };
+        const auto patched = [] (Bytes bytes, size_t offset, uint32_t value)
+        {
+            if (offset + sizeof value <= bytes.size())
+                std::memcpy (bytes.data() + offset, &value, sizeof value);
+            return bytes;
+        };
+        // Offsets in a sequence's body: the event's body header at 16, the object's body at 24,
+        // its first property's value header at 32 + 8.
+        const auto position = forged (false, 7);
+        folder.write ("position", position);
+        folder.write ("blank-position", forged (true, 7));
+        folder.write ("tempo-only", forged (false, 1));
+        folder.write ("value-wraps-step", patched (position, 40, 0xFFFFFFF0u));
+        folder.write ("value-past-object", patched (position, 40, 200));
+        folder.write ("object-cut-short", patched (position, 16, 20));
+        folder.write ("event-past-sequence", patched (position, 16, 0xFFFFFFF8u));
+        folder.write ("object-in-object", patched (position, 44, urids.map (nullptr, LV2_ATOM__Object)));
+        Bytes twice = position;
+        twice.insert (twice.end(), position.begin() + 8, position.end());
+        folder.write ("two-positions", twice);
+    }
+
+    // A selector byte (0: the adapter's chunk, 1: the earlier wrapper's base64 text, 2: its
+    // program number, 3: the chunk's key with a wrong type), then the value.
+    void writeLv2StateChunkSeeds (const std::filesystem::path& root)
+    {
+        SeedFolder folder (root, "lv2_state_chunk_fuzzer");
+        const auto selected = [] (uint8_t selector, Bytes value)
+        {
+            value.insert (value.begin(), selector);
+            return value;
+        };
+        for (const auto& state : processorStates())
+        {
+            folder.write (selected (0, state));
+            juce::MemoryBlock block (state.data(), state.size());
+            auto text = bytesOf (block.toBase64Encoding());
+            text.push_back (0);
+            folder.write (selected (1, text));
+            folder.write (selected (3, state));
+        }
+        for (const int32_t program : {0, 3, -1, 1 << 30})
+        {
+            Bytes value (sizeof program);
+            std::memcpy (value.data(), &program, sizeof program);
+            folder.write (selected (2, value));
+        }
     }
 
     // The reader takes the XML text alone.
@@ -393,5 +486,7 @@ int main (int argc, char** argv)
     writeClapStateStreamSeeds (root);
     writeParameterTextSeeds (root, *plugin);
     writeHostScriptSeeds (root);
+    writeLv2TransportAtomSeeds (root);
+    writeLv2StateChunkSeeds (root);
     return 0;
 }

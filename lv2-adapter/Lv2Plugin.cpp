@@ -6,8 +6,11 @@
 #include <lv2/buf-size/buf-size.h>
 #include <SampleRateRule.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace lv2_adapter
 {
@@ -44,12 +47,21 @@ namespace lv2_adapter
     Lv2Plugin::Lv2Plugin (double sampleRate, const LV2_Feature* const* featureList)
         : rate (sampleRate), maxBlockSize (blockSizeFrom (HostFeatures (featureList))),
           playHead (HostFeatures (featureList)), processor (createPluginFilter()), layout (*processor),
-          controls (layout), audio (layout.audioInputs(), layout.audioOutputs()),
+          editorWrites (layout.parameterCount(), sampleRate), controls (layout, editorWrites, changeOrigins),
+          audio (layout.audioInputs(), layout.audioOutputs()), loadAnnouncer (editorWrites),
           loads (*processor, changeOrigins, loadAnnouncer)
     {
         const HostFeatures features (featureList);
         stateKey = features.urid (stateKeyUri());
         chunkType = features.urid (LV2_ATOM__Chunk);
+        earlierStateKey = features.urid ((std::string (pluginUri()) + ":StateString").c_str());
+        earlierProgramKey = features.urid ((std::string (pluginUri()) + ":Program").c_str());
+        stringType = features.urid (LV2_ATOM__String);
+        intType = features.urid (LV2_ATOM__Int);
+        // The plug-in's own loads go through the announcer, which holds the ports back meanwhile.
+        loadAnnouncer.loadThrough (loads);
+        if (auto* routed = dynamic_cast<format_core::RoutesPluginLoads*> (processor.get()))
+            routed->setPluginLoadRoute (&loadAnnouncer);
         processor->setPlayHead (&playHead);
         processor->setRateAndBufferSizeDetails (rate, maxBlockSize);
     }
@@ -86,7 +98,7 @@ namespace lv2_adapter
         // A host that set its ports before activating (lv2apply, a session being loaded) gets
         // those values from the first sample, as the processor starts at its parameters' values
         // rather than ramping to them from the defaults.
-        controls.apply();
+        controls.apply (0);
         // A processor that can't prepare stays inactive and its runs give silence.
         const auto prepared =
             format_core::guardHostCall (false,
@@ -116,7 +128,7 @@ namespace lv2_adapter
 
         // The ports hold whatever the buffers do: parameters follow even when the audio can't be
         // processed.
-        controls.apply();
+        controls.apply (frames);
         playHead.read (transportPort);
 
         if (!active.load())
@@ -168,11 +180,80 @@ namespace lv2_adapter
         uint32_t type = 0, flags = 0;
         const auto* document = retrieve (handle, stateKey, &size, &type, &flags);
         if (document == nullptr)
-            return LV2_STATE_ERR_NO_PROPERTY;
+            return restoreEarlierState (retrieve, handle);
         if (type != chunkType)
             return LV2_STATE_ERR_BAD_TYPE;
         const auto loaded = format_core::guardHostCall (
             false, [&] { return loads.loadDocument (format_core::LoadOrigin::hostState, {}, document, size); });
+        // The ports take the parameters back at the next run, not here: hosts set the ports they
+        // restore after this call (lilv does), and the parameters should go straight to those.
+        return loaded ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
+    }
+
+    LV2_State_Status Lv2Plugin::restoreEarlierState (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+    {
+        size_t size = 0;
+        uint32_t type = 0, flags = 0;
+        if (const auto* program = retrieve (handle, earlierProgramKey, &size, &type, &flags); program != nullptr)
+        {
+            if (type != intType || size != sizeof (int32_t))
+                return LV2_STATE_ERR_BAD_TYPE;
+            int32_t index = 0;
+            std::memcpy (&index, program, sizeof index);
+            const auto loaded =
+                format_core::guardHostCall (false,
+                                            [&]
+                                            {
+                                                return index >= 0 && index < processor->getNumPrograms() &&
+                                                       loads.load (format_core::LoadOrigin::hostState, {},
+                                                                   [&]
+                                                                   {
+                                                                       processor->setCurrentProgram (index);
+                                                                       return true;
+                                                                   });
+                                            });
+            if (loaded)
+                controls.adoptParameterValues();
+            return loaded ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
+        }
+
+        const auto* text = retrieve (handle, earlierStateKey, &size, &type, &flags);
+        if (text == nullptr)
+            return LV2_STATE_ERR_NO_PROPERTY;
+        if (type != stringType)
+            return LV2_STATE_ERR_BAD_TYPE;
+        const auto loaded = format_core::guardHostCall (
+            false,
+            [&]
+            {
+                // The wrapper stored the terminating NUL in the size, so the text ends at the first
+                // NUL. JUCE's base64 text is ASCII; anything else is refused before JUCE reads it,
+                // as its UTF-8 reader steps over a terminator that follows a lead byte.
+                const auto* characters = static_cast<const char*> (text);
+                const auto length = static_cast<size_t> (std::find (characters, characters + size, '\0') - characters);
+                const auto isAscii = [] (char character) { return static_cast<unsigned char> (character) < 0x80; };
+                if (length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max()) ||
+                    !std::all_of (characters, characters + length, isAscii))
+                    return false;
+                // "<size>.<base64>": JUCE's reader allocates the size it is told before reading a
+                // character, so a size the text can't hold is refused here.
+                const auto* const dot = std::find (characters, characters + length, '.');
+                const auto digits = static_cast<size_t> (dot - characters);
+                if (dot == characters + length || digits == 0 || digits > 9 ||
+                    !std::all_of (characters, dot, [] (char c) { return c >= '0' && c <= '9'; }))
+                    return false;
+                const auto claimed = std::stoul (std::string (characters, digits));
+                const auto encoded = length - digits - 1;
+                if (claimed > encoded * 6 / 8 + 1)
+                    return false;
+                juce::MemoryBlock document;
+                if (!document.fromBase64Encoding (juce::String (characters, length)))
+                    return false;
+                return loads.loadDocument (format_core::LoadOrigin::hostState, {}, document.getData(),
+                                           document.getSize());
+            });
+        if (loaded)
+            controls.adoptParameterValues();
         return loaded ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
     }
 } // namespace lv2_adapter

@@ -16,20 +16,18 @@ namespace lv2_adapter
         // UIs alive in this library: JUCE's X connection keeps our error handler until the last goes.
         int livingUis = 0;
 
-        juce::AudioProcessor* instancesProcessor (const HostFeatures& features)
+        Lv2Plugin* instance (const HostFeatures& features)
         {
             auto* handle = features.find (LV2_INSTANCE_ACCESS_URI);
-            return handle != nullptr ? &Lv2Plugin::from (handle).audioProcessor() : nullptr;
+            return handle != nullptr ? &Lv2Plugin::from (handle) : nullptr;
         }
 
-        // Null with instance-access. The UI's idle calls run JUCE's loop, so this thread becomes
-        // JUCE's message thread first, even where the host made its instances on another.
+        // Null with instance-access. JUCE's message thread stays where JUCE came up: LV2 puts
+        // instances and UIs on the host's one UI thread, and moving it under live instances
+        // would leave their components on a thread JUCE no longer calls its own.
         std::unique_ptr<juce::AudioProcessor> processorOfItsOwn (const HostFeatures& host)
         {
-            auto* messages = juce::MessageManager::getInstance();
-            if (!messages->isThisTheMessageThread())
-                messages->setCurrentThreadAsMessageThread();
-            if (instancesProcessor (host) != nullptr)
+            if (instance (host) != nullptr)
                 return nullptr;
             std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
             if (processor == nullptr)
@@ -59,12 +57,17 @@ namespace lv2_adapter
     }
 
     Lv2Ui::Lv2Ui (LV2UI_Write_Function write, LV2UI_Controller controller, const HostFeatures& host)
-        : ownProcessor (processorOfItsOwn (host)),
-          processor (ownProcessor != nullptr ? *ownProcessor : *instancesProcessor (host)), layout (processor),
-          forwarder (processor, layout, write, controller, static_cast<const LV2UI_Touch*> (host.find (LV2_UI__touch))),
+        : ownProcessor (processorOfItsOwn (host)), accessedInstance (instance (host)),
+          processor (ownProcessor != nullptr ? *ownProcessor : accessedInstance->audioProcessor()), layout (processor),
+          forwarder (processor, layout,
+                     accessedInstance != nullptr ? accessedInstance->changeOriginMarks() : ownChangeOrigins,
+                     accessedInstance != nullptr ? &accessedInstance->editorPortWrites() : nullptr, write, controller,
+                     static_cast<const LV2UI_Touch*> (host.find (LV2_UI__touch))),
           frame (processor), hostResize (static_cast<const LV2UI_Resize*> (host.find (LV2_UI__resize)))
     {
         ++livingUis;
+        if (accessedInstance != nullptr)
+            accessedInstance->hostLoadAnnouncer().writeLoadsThrough (&forwarder);
         frame.onEditorResized = [this] (juce::Point<int> chosen) {
             windowSize.followEditor (chosen,
                                      [this] (uint32_t width, uint32_t height) { return hostResizes (width, height); });
@@ -75,6 +78,8 @@ namespace lv2_adapter
 
     Lv2Ui::~Lv2Ui()
     {
+        if (accessedInstance != nullptr)
+            accessedInstance->hostLoadAnnouncer().writeLoadsThrough (nullptr);
         frame.destroy();
         if (--livingUis == 0)
             juce_embedding::juce_x11::removeErrorHandler();

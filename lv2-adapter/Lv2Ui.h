@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostFeatures.h"
+#include "Lv2Plugin.h"
 #include "PortLayout.h"
 #include "UiParameterForwarder.h"
 
@@ -15,9 +16,10 @@ namespace lv2_adapter
 {
     // The processor's editor as an X11 UI embedded in the host's window (ui:parent), driven by
     // the host's idle calls, which run JUCE's loop. With instance-access the editor shows the
-    // instance's own processor, published values (meters, tempo) included; without it the UI
-    // makes a processor of its own that only the host's port events move, so its meters rest
-    // and its tempo is the processor's starting one. The editor's changes go to the host as
+    // instance's own processor, published values (meters, tempo) included, and follows it: the
+    // host's port events reach the sound through the instance's ports, not through the UI. Without
+    // it the UI makes a processor of its own that only the host's port events move, so its meters
+    // rest and its tempo is the processor's starting one. The editor's changes go to the host as
     // port writes (UiParameterForwarder). Its size is the host's: the editor's resize corner asks
     // the host (ui:resize), and a size the host gives is filled by the largest editor that fits
     // it at the editor's ratio. Everything on the UI's thread.
@@ -49,8 +51,11 @@ namespace lv2_adapter
 
         // Declared first: JUCE must be up before any processor or component exists.
         juce_embedding::JuceRuntimeUse runtimeUse;
-        // Without instance-access, the UI's own processor.
+        // Without instance-access, the UI's own processor and the marks of its changes.
         std::unique_ptr<juce::AudioProcessor> ownProcessor;
+        format_core::ChangeOriginMarks ownChangeOrigins;
+        // With instance-access, the instance.
+        Lv2Plugin* accessedInstance;
         juce::AudioProcessor& processor;
         PortLayout layout;
         UiParameterForwarder forwarder;

@@ -41,9 +41,11 @@ namespace lv2_adapter
         return (kind == Kind::audioInput ? "in_" : "out_") + std::to_string (channel + 1);
     }
 
+    std::string PortLayout::groupSymbol (bool isInput) { return isInput ? "main_input" : "main_output"; }
+
     bool PortLayout::symbolsAreUnique() const
     {
-        std::set<std::string> symbols{"latency", "transport"};
+        std::set<std::string> symbols{"latency", "transport", groupSymbol (true), groupSymbol (false)};
         for (uint32_t channel = 0; channel < inputChannels; ++channel)
             symbols.insert (audioSymbol (Kind::audioInput, channel));
         for (uint32_t channel = 0; channel < outputChannels; ++channel)

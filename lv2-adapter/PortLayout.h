@@ -53,7 +53,11 @@ namespace lv2_adapter
         // The symbols of the audio ports ("in_1" …, "out_1" …).
         static std::string audioSymbol (Kind kind, uint32_t channel);
 
-        // Whether every parameter got a symbol of its own: ports are found by symbol.
+        // The symbols of the main buses' port groups. LV2 keeps a group's symbol apart from every
+        // port's: hosts may name a port by either.
+        static std::string groupSymbol (bool isInput);
+
+        // Whether every port and port group got a symbol of its own: ports are found by symbol.
         bool symbolsAreUnique() const;
 
     private:

@@ -1,10 +1,12 @@
 #include "TransportPlayHead.h"
 
-#include <lv2/atom/util.h>
+#include "BoundedAtomWalk.h"
+
 #include <lv2/time/time.h>
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace lv2_adapter
 {
@@ -65,35 +67,41 @@ namespace lv2_adapter
 
     void TransportPlayHead::read (const LV2_Atom_Sequence* events) noexcept
     {
-        if (!canRead || events == nullptr || events->atom.type != urids.atomSequence ||
-            events->atom.size < sizeof (LV2_Atom_Sequence_Body))
+        if (!canRead || events == nullptr || events->atom.type != urids.atomSequence)
             return;
-        // The sequence's own size bounds every event in it: an event claiming more than is
-        // left is not read, nor anything after it.
-        const auto* const end = reinterpret_cast<const uint8_t*> (&events->body) + events->atom.size;
-        for (const auto* event = lv2_atom_sequence_begin (&events->body);
-             reinterpret_cast<const uint8_t*> (event) + sizeof (LV2_Atom_Event) <= end &&
-             event->body.size <= static_cast<size_t> (end - reinterpret_cast<const uint8_t*> (event + 1));
-             event = lv2_atom_sequence_next (event))
-        {
-            const auto& body = event->body;
-            if ((body.type == urids.atomObject || body.type == urids.atomBlank) &&
-                body.size >= sizeof (LV2_Atom_Object_Body))
+        BoundedAtomWalk::forEachEvent (
+            *events,
+            [this] (const LV2_Atom& body)
             {
-                const auto& object = *reinterpret_cast<const LV2_Atom_Object*> (&body);
+                if (!BoundedAtomWalk::isWellFormedObject (body, urids.atomObject, urids.atomBlank))
+                    return;
+                const auto& object = reinterpret_cast<const LV2_Atom_Object&> (body);
                 if (object.body.otype == urids.position)
                     readPosition (object);
-            }
-        }
+            });
     }
 
     void TransportPlayHead::readPosition (const LV2_Atom_Object& object) noexcept
     {
         const LV2_Atom *bar = nullptr, *barBeat = nullptr, *beatsPerBar = nullptr, *beatUnit = nullptr,
                        *beatsPerMinute = nullptr, *frame = nullptr, *newSpeed = nullptr;
-        lv2_atom_object_get (&object, urids.bar, &bar, urids.barBeat, &barBeat, urids.beatsPerBar, &beatsPerBar,
-                             urids.beatUnit, &beatUnit, urids.beatsPerMinute, &beatsPerMinute, urids.frame, &frame,
-                             urids.speed, &newSpeed, 0);
+        const std::pair<LV2_URID, const LV2_Atom**> wanted[] = {
+            {urids.bar, &bar},
+            {urids.barBeat, &barBeat},
+            {urids.beatsPerBar, &beatsPerBar},
+            {urids.beatUnit, &beatUnit},
+            {urids.beatsPerMinute, &beatsPerMinute},
+            {urids.frame, &frame},
+            {urids.speed, &newSpeed},
+        };
+        // The first of each key counts, as with LV2's own lookup.
+        BoundedAtomWalk::forEachProperty (object,
+                                          [&] (LV2_URID key, const LV2_Atom& value)
+                                          {
+                                              for (const auto& [wantedKey, found] : wanted)
+                                                  if (key == wantedKey && *found == nullptr)
+                                                      *found = &value;
+                                          });
         heard = true;
 
         double value = 0.0;
@@ -118,9 +126,13 @@ namespace lv2_adapter
         {
             // JUCE counts in quarter notes, LV2 in beats of the meter's unit.
             const auto quartersPerBeat = 4.0 / unit;
-            position.setBarCount (static_cast<int64_t> (barNumber));
-            position.setPpqPositionOfLastBarStart (barNumber * perBar * quartersPerBeat);
-            position.setPpqPosition ((barNumber * perBar + beatInBar) * quartersPerBeat);
+            const auto ppq = (barNumber * perBar + beatInBar) * quartersPerBeat;
+            if (std::isfinite (ppq))
+            {
+                position.setBarCount (static_cast<int64_t> (barNumber));
+                position.setPpqPositionOfLastBarStart (barNumber * perBar * quartersPerBeat);
+                position.setPpqPosition (ppq);
+            }
         }
     }
 
@@ -129,11 +141,13 @@ namespace lv2_adapter
         if (!heard || speed == 0.0)
             return;
         const auto moved = static_cast<double> (frames) * speed;
-        if (const auto samples = position.getTimeInSamples(); samples && isCount (static_cast<double> (*samples) + moved))
+        if (const auto samples = position.getTimeInSamples();
+            samples && isCount (static_cast<double> (*samples) + moved))
             position.setTimeInSamples (*samples + static_cast<int64_t> (moved));
         const auto ppq = position.getPpqPosition();
         const auto bpm = position.getBpm();
         if (ppq && bpm && sampleRate > 0.0)
-            position.setPpqPosition (*ppq + moved / sampleRate * *bpm / 60.0);
+            if (const auto next = *ppq + moved / sampleRate * *bpm / 60.0; std::isfinite (next))
+                position.setPpqPosition (next);
     }
 } // namespace lv2_adapter

@@ -18,9 +18,9 @@ fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 targets=(state_document_reader_fuzzer preset_document_fuzzer processor_state_fuzzer clap_state_stream_fuzzer
-    parameter_text_fuzzer host_script_fuzzer)
+    parameter_text_fuzzer host_script_fuzzer lv2_transport_atom_fuzzer lv2_state_chunk_fuzzer)
 # The targets that read XML get its constructs as a dictionary to splice in.
-xml_readers=" state_document_reader_fuzzer preset_document_fuzzer processor_state_fuzzer clap_state_stream_fuzzer "
+xml_readers=" state_document_reader_fuzzer preset_document_fuzzer processor_state_fuzzer clap_state_stream_fuzzer lv2_state_chunk_fuzzer "
 
 "$root/tools/install-build-deps.sh" build tests fuzzers
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCORVANE_BUILD_FUZZERS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -48,6 +48,10 @@ for target in "${targets[@]}"; do
     options=()
     if [[ "$xml_readers" == *" $target "* ]]; then
         options+=(-dict="$root/fuzz/xml.dict")
+    fi
+    # The LV2 transport's atoms: its URIDs and the sizes that wrap.
+    if [ "$target" = lv2_transport_atom_fuzzer ]; then
+        options+=(-dict="$root/fuzz/lv2-atoms.dict")
     fi
 
     echo "== $target: ${seconds} s"

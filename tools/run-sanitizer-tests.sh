@@ -18,8 +18,20 @@ cmake -S . -B build-asan -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCHMARKS=O
 cmake --build build-asan --parallel "$(nproc)"
 ctest --test-dir build-asan --output-on-failure
 
+# The LV2 adapter's own pieces, in-process (what it reads of a host's transport atoms, its ports
+# and the editor's writes on two threads): a loaded module can't carry the sanitizer runtime, so
+# the LV2's bundle stays out and only this program of the formats is built.
+lv2_adapter_tests='^formats\.Lv2(Transport|EditorPortWrites)'
+cmake -S . -B build-asan-lv2 -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake --build build-asan-lv2 --parallel "$(nproc)" --target formats_lv2_adapter_tests
+ctest --test-dir build-asan-lv2 --output-on-failure -R "$lv2_adapter_tests"
+
 # Only the programs whose tests run two threads at once are built here.
 cmake -S . -B build-tsan -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BUILD_FORMATS=OFF
 cmake --build build-tsan --parallel "$(nproc)" --target clap_threaded_tests clap_plugin_tests clap_gui_tests editor_tests
 ctest --test-dir build-tsan --output-on-failure \
     -R '^clap\.(ThreadedUse\.|StateRobustness\.LoadingWhileTheAudioThreadProcessesIsSafe|ValidatorChecks\.TwoInstancesOnTwoThreadsShareNothing|Gui\.EditorComesAndGoesWhileAudioRuns)|^editor\.ControlsTest\.AKnobFollowsAParameterSetOnAnotherThreadWithinOneTick'
+
+cmake -S . -B build-tsan-lv2 -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake --build build-tsan-lv2 --parallel "$(nproc)" --target formats_lv2_adapter_tests
+ctest --test-dir build-tsan-lv2 --output-on-failure -R "$lv2_adapter_tests"

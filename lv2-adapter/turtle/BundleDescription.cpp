@@ -45,7 +45,7 @@ namespace lv2_adapter
 
     bool BundleDescription::writeInto (const std::string& folder)
     {
-        if (!layout.symbolsAreUnique())
+        if (!layout.symbolsAreUnique() || !scalePointLabelsAreDistinct())
             return false;
         const auto presets = namedPrograms();
         const auto presetsWritten = presets.empty() || writePresets (folder + "/presets.ttl", presets);
@@ -193,7 +193,7 @@ namespace lv2_adapter
         if (!parameter.parameter().isAutomatable())
             turtle.add (port, "lv2:portProperty", TurtleDocument::curie ("pprops:notAutomatic"));
 
-        const auto points = parameter.scalePoints();
+        const auto points = scalePointsOf (parameter);
         if (!points.empty())
             turtle.add (port, "lv2:portProperty", TurtleDocument::curie ("lv2:enumeration"));
         for (const auto& point : points)
@@ -204,6 +204,30 @@ namespace lv2_adapter
             turtle.end (scalePoint);
         }
         turtle.end (port);
+    }
+
+    std::vector<ParameterPort::ScalePoint> BundleDescription::scalePointsOf (const ParameterPort& parameter) const
+    {
+        auto points = parameter.scalePoints();
+        const auto symbol = parameter.symbol();
+        for (const auto& given : info.stepLabels)
+            if (given.symbol == symbol && given.labels.size() == points.size())
+                for (size_t step = 0; step < points.size(); ++step)
+                    points[step].label = given.labels[step];
+        return points;
+    }
+
+    bool BundleDescription::scalePointLabelsAreDistinct() const
+    {
+        for (const auto& parameter : layout.parameters())
+        {
+            const auto points = scalePointsOf (parameter);
+            for (const auto& shorter : points)
+                for (const auto& longer : points)
+                    if (&shorter != &longer && longer.label.compare (0, shorter.label.size(), shorter.label) == 0)
+                        return false;
+        }
+        return true;
     }
 
     void BundleDescription::writeLatencyPort (TurtleDocument& turtle) const
@@ -239,7 +263,7 @@ namespace lv2_adapter
                                                                                 : "pg:Group";
             turtle.add (group, "rdf:type", TurtleDocument::curie (groupType));
             turtle.add (group, "rdf:type", TurtleDocument::curie (isInput ? "pg:InputGroup" : "pg:OutputGroup"));
-            turtle.add (group, "lv2:symbol", TurtleDocument::text (isInput ? "input" : "output"));
+            turtle.add (group, "lv2:symbol", TurtleDocument::text (PortLayout::groupSymbol (isInput)));
             const auto* bus = processor.getBus (isInput, 0);
             turtle.add (
                 group, "rdfs:label",

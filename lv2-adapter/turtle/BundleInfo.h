@@ -22,6 +22,16 @@ namespace lv2_adapter
         // The plug-in's module and description files, relative to the bundle.
         std::string binary;
         std::string descriptionFile;
+
+        // Labels for an enumeration's scale points in place of the parameter's own step texts,
+        // for texts that hosts would confuse: Ardour lists a port's scale points by label and
+        // drops a label that begins with another's ("1/8" beside "1/8 D").
+        struct StepLabels
+        {
+            std::string symbol;
+            std::vector<std::string> labels;
+        };
+        std::vector<StepLabels> stepLabels;
     };
 
     const BundleInfo& bundleInfo();

@@ -25,8 +25,8 @@ int main (int argc, char** argv)
     if (!lv2_adapter::BundleDescription (*processor, lv2_adapter::bundleInfo()).writeInto (argv[1]))
     {
         std::fprintf (stderr,
-                      "error: could not describe the plug-in in %s (a file not written, or two "
-                      "parameters with one port symbol)\n",
+                      "error: could not describe the plug-in in %s (a file not written, two ports "
+                      "or groups with one symbol, or a scale-point label that begins with another)\n",
                       argv[1]);
         return 1;
     }

@@ -99,7 +99,7 @@ TEST (Lv2Bundle, Lv2InfoShowsTheControlsTheAudioTheLatencyAndTheUiWithoutAWarnin
         "\t\tSymbol:      output\n",
         "\t\tSymbol:      latency\n",
         "\t\t\t0 = \"1/4\"\n",
-        "\t\t\t1 = \"1/8 D\"\n",
+        "\t\t\t1 = \"Dotted 1/8\"\n",
         "\t\t\t2 = \"1/8\"\n",
         "\t\t\t3 = \"1/16\"\n",
     };

@@ -117,6 +117,10 @@ TEST (Lv2State, ARestoredDocumentSoundsAsTheClapThatSavedIt)
     ASSERT_TRUE (lv2.isValid());
     lv2.activate();
     ASSERT_EQ (lv2.restoreState (asProperty (clapDocumentWithEveryStageInUse())), LV2_STATE_SUCCESS);
+    // The ports are the authority for the parameters: a host restores their saved values beside
+    // the document, as lilv and Ardour do.
+    for (const auto& setting : FormatComparison::everyStageInUse())
+        lv2.setControl (setting.id, setting.value);
     lv2.sendTempo (FormatComparison::tempoBpm);
     const auto difference = FormatComparison::compare (clapOutput, lv2.render (input, FormatComparison::blockSize));
     EXPECT_EQ (difference.differingSamples, 0) << difference;

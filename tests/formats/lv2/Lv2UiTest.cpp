@@ -9,6 +9,7 @@
 #include "X11ParentWindow.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <chrono>
 #include <functional>
@@ -157,6 +158,10 @@ TEST (Lv2Ui, AValueFromTheHostMovesTheEditorsControl)
         auto& ui = session.ui;
         const auto filterPort = session.filterPort;
         ASSERT_TRUE (session.lv2.isValid() && ui.isOpen());
+        // As hosts do: the port takes the value (and the instance at its next run), then the UI
+        // hears of it.
+        session.lv2.setControl ("filter", -0.8f);
+        session.lv2.run (256);
         ui.sendPortValue (filterPort, -0.8f);
         idleFor (ui, 20);
         EXPECT_TRUE (ui.writes().empty()) << "the host's own value went back to it";
@@ -187,6 +192,55 @@ TEST (Lv2Ui, WithInstanceAccessTheEditorTurnsTheInstancesOwnParameter)
     const auto after = session.lv2.saveState();
     ASSERT_TRUE (after.has_value());
     EXPECT_NE (after->value, before->value) << "the instance's document did not change with the editor";
+}
+
+// A host carries the editor's writes to the port a run late and echoes them back to the UI
+// later still, in the reverse order (hosts echo at GUI rate, from a queue of their own). With
+// instance-access the ports alone move the sound: at the end the port, the instance's parameter
+// (which the editor's knob follows) and the sound all hold the drag's last value.
+TEST (Lv2Ui, ADragWhileTheHostEchoesLateEndsWithPortAndSoundAgreeing)
+{
+    X11ParentWindow window (parentWidth, parentHeight, hostWindowRgb);
+    ASSERT_TRUE (window.isOpen()) << "no X display";
+    UiSession session (window, setups[0]);
+    auto& ui = session.ui;
+    auto& lv2 = session.lv2;
+    ASSERT_TRUE (lv2.isValid() && ui.isOpen());
+    lv2.activate();
+    lv2.run (256);
+
+    idleFor (ui, 10);
+    ASSERT_TRUE (window.drag (filterKnobX, filterKnobY, 0, -60)) << "no XTEST on the server";
+    ASSERT_TRUE (idleUntil (ui, [&] { return ui.touches().size() >= 2; })) << "the drag never ended";
+    std::vector<float> written;
+    for (const auto& write : ui.writes())
+        if (write.port == session.filterPort)
+            written.push_back (write.value);
+    ASSERT_GE (written.size(), 2u) << "the drag wrote too few values to echo out of order";
+    const auto writesOfTheDrag = ui.writes().size();
+
+    for (size_t step = 0; step < written.size(); ++step)
+    {
+        lv2.setControl ("filter", written[step]);
+        lv2.run (256);
+        ui.sendPortValue (session.filterPort, written[written.size() - 1 - step]);
+        ui.idle();
+        lv2.run (256);
+    }
+    idleFor (ui, 10);
+    lv2.run (256);
+
+    const auto last = written.back();
+    EXPECT_FLOAT_EQ (lv2.control ("filter"), last);
+    const auto saved = lv2.saveState();
+    ASSERT_TRUE (saved.has_value());
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary (saved->value.data(), static_cast<int> (saved->value.size()));
+    ASSERT_NE (xml, nullptr);
+    auto* filter = xml->getChildByAttribute ("id", "filter");
+    ASSERT_NE (filter, nullptr);
+    EXPECT_NEAR (filter->getDoubleAttribute ("value"), last, 1.0e-6) << "the sound is apart from the port";
+    EXPECT_EQ (ui.writes().size(), writesOfTheDrag) << "the host's echoes were written back to it as the user's";
 }
 
 // The editor keeps its ratio: its resize corner asks the host for a size at the ratio, and a size
