@@ -6,6 +6,7 @@
 #include "HostScriptSteps.h"
 #include "InProcessCorvane.h"
 #include "Lv2TransportUrids.h"
+#include "JucePrivateDataTrailer.h"
 #include "PluginProcessor.h"
 #include "presets/FactoryBank.h"
 #include "presets/PresetDocument.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -366,6 +368,80 @@ namespace
             folder.write (name, FuzzInputWriter().byte (0).raw (binary (text)).written());
     }
 
+    Bytes withTrailer (const Bytes& document, bool bypassed)
+    {
+        juce::MemoryBlock state (document.data(), document.size());
+        vst3_adapter::JucePrivateDataTrailer::append (state, bypassed);
+        return bytesOf (state);
+    }
+
+    // The trailer's length field: the eight bytes before its closing name.
+    constexpr size_t trailerNameBytes = 15;
+    constexpr size_t lengthFieldFromEnd = trailerNameBytes + 8;
+
+    Bytes withTrailerLength (Bytes state, uint64_t length)
+    {
+        for (size_t i = 0; i < 8; ++i)
+            state[state.size() - lengthFieldFromEnd + i] = static_cast<uint8_t> (length >> (8 * i));
+        return state;
+    }
+
+    // The VST3 component's states: the one JUCE's VST3 wrapper saved (tests/formats/fixtures),
+    // with its trailer's length lying every way a hostile file can, the 31-byte state that took
+    // hosts down through that wrapper, the trailer alone or cut, and the processor's own states
+    // and the XML constructs, each with the trailer and without.
+    void writeVst3ComponentStateSeeds (const std::filesystem::path& root)
+    {
+        SeedFolder folder (root, "vst3_component_state_fuzzer");
+        std::ifstream file (CORVANE_VST3_FIXTURES "/juce-wrapper-component-state.bin", std::ios::binary);
+        const Bytes saved{std::istreambuf_iterator<char> (file), std::istreambuf_iterator<char>()};
+        if (saved.size() <= lengthFieldFromEnd)
+            throw std::runtime_error ("the VST3 state JUCE's wrapper saved is missing");
+        folder.write ("juce-wrapper-state", saved);
+
+        uint64_t treeLength = 0;
+        for (size_t i = 0; i < 8; ++i)
+            treeLength |= static_cast<uint64_t> (saved[saved.size() - lengthFieldFromEnd + i]) << (8 * i);
+        const std::pair<const char*, uint64_t> lies[] = {
+            {"longer-by-one", treeLength + 1},    {"shorter-by-one", treeLength - 1},
+            {"whole-state", saved.size()},        {"zero", 0},
+            {"two-to-the-63", uint64_t{1} << 63}, {"minus-one", ~uint64_t{0}},
+            {"minus-tree", ~treeLength + 1},      {"sixteen-mebi", 16777216},
+        };
+        for (const auto& [name, length] : lies)
+            folder.write (std::string ("juce-wrapper-trailer-length-") + name, withTrailerLength (saved, length));
+
+        Bytes thirtyOneBytes (8, 0);
+        for (size_t i = 0; i < 8; ++i)
+            thirtyOneBytes.push_back (static_cast<uint8_t> (uint64_t{16777216} >> (8 * i)));
+        const std::string trailerName = "JUCEPrivateData";
+        thirtyOneBytes.insert (thirtyOneBytes.end(), trailerName.begin(), trailerName.end());
+        folder.write ("trailer-claiming-16-mebi-in-31-bytes", thirtyOneBytes);
+        folder.write ("trailer-name-alone", Bytes (trailerName.begin(), trailerName.end()));
+        auto treeCut = saved;
+        treeCut.erase (treeCut.end() - static_cast<std::ptrdiff_t> (lengthFieldFromEnd) - 3);
+        folder.write ("juce-wrapper-tree-lost-a-byte", treeCut);
+        const auto documentSize = saved.size() - lengthFieldFromEnd - 8 - static_cast<size_t> (treeLength);
+        folder.write ("juce-wrapper-document-alone",
+                      Bytes (saved.begin(), saved.begin() + static_cast<std::ptrdiff_t> (documentSize)));
+        folder.write ("juce-wrapper-trailer-alone",
+                      Bytes (saved.begin() + static_cast<std::ptrdiff_t> (documentSize), saved.end()));
+
+        for (const auto& state : processorStates())
+        {
+            folder.write (state);
+            folder.write (withTrailer (state, false));
+            folder.write (withTrailer (state, true));
+        }
+        for (const auto& [name, state] : foundStates())
+            folder.write (name, withTrailer (state, true));
+        for (const auto& [name, text] : xmlConstructs())
+        {
+            folder.write (name, binary (text));
+            folder.write (name + "-with-trailer", withTrailer (binary (text), false));
+        }
+    }
+
     // Every parameter's texts at its ends, its default and between, each read back, and each
     // value shown in displays of several sizes.
     void writeParameterTextSeeds (const std::filesystem::path& root, const InProcessCorvane& plugin)
@@ -488,5 +564,6 @@ int main (int argc, char** argv)
     writeHostScriptSeeds (root);
     writeLv2TransportAtomSeeds (root);
     writeLv2StateChunkSeeds (root);
+    writeVst3ComponentStateSeeds (root);
     return 0;
 }

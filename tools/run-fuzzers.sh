@@ -18,9 +18,11 @@ fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 targets=(state_document_reader_fuzzer preset_document_fuzzer processor_state_fuzzer clap_state_stream_fuzzer
-    parameter_text_fuzzer host_script_fuzzer lv2_transport_atom_fuzzer lv2_state_chunk_fuzzer)
+    parameter_text_fuzzer host_script_fuzzer lv2_transport_atom_fuzzer lv2_state_chunk_fuzzer
+    vst3_component_state_fuzzer)
 # The targets that read XML get its constructs as a dictionary to splice in.
-xml_readers=" state_document_reader_fuzzer preset_document_fuzzer processor_state_fuzzer clap_state_stream_fuzzer lv2_state_chunk_fuzzer "
+xml_readers=" state_document_reader_fuzzer preset_document_fuzzer processor_state_fuzzer clap_state_stream_fuzzer "
+xml_readers+=" lv2_state_chunk_fuzzer vst3_component_state_fuzzer "
 
 "$root/tools/install-build-deps.sh" build tests fuzzers
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCORVANE_BUILD_FUZZERS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -11,9 +11,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
-# The VST3 and Standalone are JUCE's wrappers around the same code, tested by hosts that are
-# not built with the sanitizers; they stay out of these builds, and so does the LV2, whose
-# tests hold it against the VST3.
+# The CLAP and the VST3 go through our own adapters and are tested by hosts of our own, built
+# with the sanitizers like everything else here. The Standalone (JUCE's wrapper) and the LV2,
+# whose tests run them in other people's hosts (JUCE's, lilv's, jackd), stay out of this build; the LV2
+# adapter's in-process tests get builds of their own below.
 cmake -S . -B build-asan -DCORVANE_SANITIZE=address -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BUILD_FORMATS=OFF
 cmake --build build-asan --parallel "$(nproc)"
 ctest --test-dir build-asan --output-on-failure
@@ -28,9 +29,10 @@ ctest --test-dir build-asan-lv2 --output-on-failure -R "$lv2_adapter_tests"
 
 # Only the programs whose tests run two threads at once are built here.
 cmake -S . -B build-tsan -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_BUILD_FORMATS=OFF
-cmake --build build-tsan --parallel "$(nproc)" --target clap_threaded_tests clap_plugin_tests clap_gui_tests editor_tests
+cmake --build build-tsan --parallel "$(nproc)" --target clap_threaded_tests clap_plugin_tests clap_gui_tests editor_tests \
+    vst3_threaded_tests
 ctest --test-dir build-tsan --output-on-failure \
-    -R '^clap\.(ThreadedUse\.|StateRobustness\.LoadingWhileTheAudioThreadProcessesIsSafe|ValidatorChecks\.TwoInstancesOnTwoThreadsShareNothing|Gui\.EditorComesAndGoesWhileAudioRuns)|^editor\.ControlsTest\.AKnobFollowsAParameterSetOnAnotherThreadWithinOneTick'
+    -R '^clap\.(ThreadedUse\.|StateRobustness\.LoadingWhileTheAudioThreadProcessesIsSafe|ValidatorChecks\.TwoInstancesOnTwoThreadsShareNothing|Gui\.EditorComesAndGoesWhileAudioRuns)|^editor\.ControlsTest\.AKnobFollowsAParameterSetOnAnotherThreadWithinOneTick|^vst3\.Vst3ThreadedUse\.'
 
 cmake -S . -B build-tsan-lv2 -DCORVANE_SANITIZE=thread -DCORVANE_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan-lv2 --parallel "$(nproc)" --target formats_lv2_adapter_tests

@@ -49,12 +49,15 @@ namespace vst3_adapter
             tresult{kResultFalse},
             [&]() -> tresult
             {
-                if (instance != nullptr)
-                    return kResultFalse;
                 const auto result = Component::initialize (context);
                 if (result != kResultOk)
                     return result;
-                instance = ProcessorInstance::create();
+                // Made once and kept through terminate, as a controller may still hold it: hosts
+                // that initialise a component again after terminate (Steinberg's validator
+                // among them) need not connect the two again, and their controller must go on
+                // showing the very instance the component runs.
+                if (instance == nullptr)
+                    instance = ProcessorInstance::create();
                 if (instance == nullptr)
                     return kResultFalse;
                 applier.emplace (*instance);
@@ -79,7 +82,6 @@ namespace vst3_adapter
                                                if (active)
                                                    setActive (false);
                                                applier.reset();
-                                               instance.reset();
                                                return Component::terminate();
                                            });
     }
@@ -113,7 +115,7 @@ namespace vst3_adapter
             [&]() -> tresult
             {
                 // Mono to mono or stereo to stereo, one bus each way, as the processor takes them.
-                if (active || instance == nullptr || inputs == nullptr || outputs == nullptr || numIns != 1 ||
+                if (active || !initialised() || inputs == nullptr || outputs == nullptr || numIns != 1 ||
                     numOuts != 1 || inputs[0] != outputs[0] ||
                     (inputs[0] != Vst::SpeakerArr::kMono && inputs[0] != Vst::SpeakerArr::kStereo))
                     return kResultFalse;
@@ -184,7 +186,7 @@ namespace vst3_adapter
             tresult{kResultFalse},
             [&]() -> tresult
             {
-                if (instance == nullptr)
+                if (!initialised())
                     return kResultFalse;
                 auto& processor = instance->processor();
                 if (state == static_cast<TBool> (active))
@@ -237,7 +239,7 @@ namespace vst3_adapter
 
     tresult Vst3Component::processCall (Vst::ProcessData& data)
     {
-        if (!active || instance == nullptr || data.symbolicSampleSize != Vst::kSample32)
+        if (!active || !initialised() || data.symbolicSampleSize != Vst::kSample32)
             return kResultFalse;
 
         const juce::ScopedNoDenormals noDenormals;
@@ -287,7 +289,7 @@ namespace vst3_adapter
         return format_core::guardHostCall (tresult{kResultFalse},
                                            [&]() -> tresult
                                            {
-                                               if (instance == nullptr || state == nullptr)
+                                               if (!initialised() || state == nullptr)
                                                    return kResultFalse;
                                                return ComponentState::load (*instance, state) ? kResultOk
                                                                                               : kResultFalse;
@@ -299,7 +301,7 @@ namespace vst3_adapter
         return format_core::guardHostCall (tresult{kResultFalse},
                                            [&]() -> tresult
                                            {
-                                               if (instance == nullptr || state == nullptr)
+                                               if (!initialised() || state == nullptr)
                                                    return kResultFalse;
                                                return ComponentState::save (*instance, state) ? kResultOk
                                                                                               : kResultFalse;

@@ -17,7 +17,8 @@ namespace vst3_adapter
 {
     // The audio half of the plug-in: the processor's buses, its state, and its processing with
     // each parameter point applied at its own sample offset. Owns the instance the controller
-    // adopts once the host connects the two (see ProcessorInstance).
+    // adopts once the host connects the two (see ProcessorInstance), from the first initialize
+    // to its release.
     //
     // Threads, as VST3 has them: everything on the host's main thread but process(), which runs
     // on its audio thread between setProcessing (true) and setProcessing (false), never
@@ -68,6 +69,8 @@ namespace vst3_adapter
         REFCOUNT_METHODS (Component)
 
     private:
+        // Between initialize and terminate; the instance outlives terminate (see initialize).
+        bool initialised() const noexcept { return applier.has_value(); }
         Steinberg::tresult processCall (Steinberg::Vst::ProcessData& data);
         bool renderPiece (const Steinberg::Vst::ProcessData& data, uint32_t first, uint32_t frames);
         bool hostBuffersFit (const Steinberg::Vst::ProcessData& data) const noexcept;

@@ -1,6 +1,8 @@
 // Corvane.vst3 through a raw host of our own: what JUCE's VST3 host hides.
 
 #include "RawVst3Host.h"
+#include "TimedEventRender.h"
+#include "Vst3TimedPointRender.h"
 
 #include <gtest/gtest.h>
 
@@ -135,29 +137,53 @@ TEST (Vst3OwnAdapter, DescribesDelayTimeAsAListAndBypassAndProgram)
     EXPECT_EQ (list.programCount, 16);
 }
 
+// Each point takes effect at its own offset: a call with points inside it renders what calls
+// split at those points render, bit for bit. Each row also renders what a plug-in that applies
+// only each parameter's last point of a call, at the call's start, would give, and that must
+// differ: otherwise the points change nothing audible and the equality would prove nothing.
 TEST (Vst3OwnAdapter, PointsInsideABlockSoundAsCallsSplitThere)
 {
-    constexpr size_t frames = 2048;
-    const auto input = noise (frames, 7);
-    std::vector<float> wholeLeft = input, wholeRight = input, splitLeft = input, splitRight = input;
+    using Vst3TimedPointRender::Delivery;
+    constexpr Vst::ParamID outputId = 1141971201, resonanceId = 157452366;
+    constexpr uint32_t callSize = 1024;
 
-    const auto whole = RawVst3Host::load();
-    const auto split = RawVst3Host::load();
-    ASSERT_NE (whole, nullptr);
-    ASSERT_NE (split, nullptr);
-    whole->activate();
-    split->activate();
+    std::vector<Vst3TimedPointRender::Point> everySixtyFourFrames;
+    for (size_t frame = 64; frame < callSize; frame += 64)
+        everySixtyFourFrames.push_back ({frame, outputId, 0.3 + 0.04 * static_cast<double> (frame / 64)});
 
-    whole->process (wholeLeft, wholeRight, 0, 1024, {{filterId, 100, 0.2}, {filterId, 700, 0.9}, {bypassId, 900, 1.0}});
-    whole->process (wholeLeft, wholeRight, 1024, 1024, {});
-    split->process (splitLeft, splitRight, 0, 100, {});
-    split->process (splitLeft, splitRight, 100, 600, {{filterId, 0, 0.2}});
-    split->process (splitLeft, splitRight, 700, 200, {{filterId, 0, 0.9}});
-    split->process (splitLeft, splitRight, 900, 124, {{bypassId, 0, 1.0}});
-    split->process (splitLeft, splitRight, 1024, 1024, {});
+    const struct
+    {
+        const char* what;
+        std::vector<Vst3TimedPointRender::Point> points;
+    } rows[] = {
+        {"the filter moved twice and Bypass engaged in one call",
+         {{100, filterId, 0.2}, {700, filterId, 0.9}, {900, bypassId, 1.0}}},
+        {"the output level stepped every 64 frames", everySixtyFourFrames},
+        {"two parameters at one offset, a point on the call's last frame, a second call's points",
+         {{300, filterId, 0.1},
+          {300, resonanceId, 0.8},
+          {1023, filterId, 0.95},
+          {1500, resonanceId, 0.0},
+          {1800, filterId, 0.4}}},
+        {"Bypass on and off again within a call", {{200, bypassId, 1.0}, {600, bypassId, 0.0}}},
+    };
 
-    EXPECT_EQ (wholeLeft, splitLeft);
-    EXPECT_EQ (wholeRight, splitRight);
+    const auto input = Vst3TimedPointRender::Channels{noise (2 * callSize, 7), noise (2 * callSize, 11)};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto within = Vst3TimedPointRender::render (input, callSize, row.points, Delivery::withinCalls);
+        const auto split = Vst3TimedPointRender::render (input, callSize, row.points, Delivery::callsSplitAtPoints);
+        const auto lastOnly =
+            Vst3TimedPointRender::render (input, callSize, row.points, Delivery::lastPointAtCallStart);
+        ASSERT_TRUE (within.has_value() && split.has_value() && lastOnly.has_value());
+        const auto length = input.front().size();
+        ASSERT_LT (TimedEventRender::firstDifference (*split, *lastOnly), length)
+            << "the points at their offsets sound as the last points at the call's start, so equal renders would "
+               "prove nothing";
+        EXPECT_EQ (TimedEventRender::firstDifference (*within, *split), length)
+            << "points inside a call sound other than calls split at them from that frame on";
+    }
 }
 
 TEST (Vst3OwnAdapter, BypassFadesWithoutAClickAndLetsTheTailsRingOut)

@@ -1,9 +1,6 @@
 #include "RawVst3Host.h"
 
-#include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
-
-#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -18,46 +15,6 @@ namespace
         static Vst::HostApplication host;
         return host;
     }
-
-    // The points of one parameter in one call.
-    class PointQueue : public Vst::IParamValueQueue
-    {
-    public:
-        explicit PointQueue (Vst::ParamID parameter) : id (parameter) {}
-        Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-        int32 PLUGIN_API getPointCount() override { return static_cast<int32> (points.size()); }
-        tresult PLUGIN_API getPoint (int32 index, int32& sampleOffset, Vst::ParamValue& value) override
-        {
-            if (index < 0 || index >= getPointCount())
-                return kResultFalse;
-            sampleOffset = points[static_cast<size_t> (index)].first;
-            value = points[static_cast<size_t> (index)].second;
-            return kResultOk;
-        }
-        tresult PLUGIN_API addPoint (int32, Vst::ParamValue, int32&) override { return kResultFalse; }
-        tresult PLUGIN_API queryInterface (const TUID, void**) override { return kNoInterface; }
-        uint32 PLUGIN_API addRef() override { return 1; }
-        uint32 PLUGIN_API release() override { return 1; }
-
-        Vst::ParamID id;
-        std::vector<std::pair<int32, double>> points;
-    };
-
-    class PointChanges : public Vst::IParameterChanges
-    {
-    public:
-        int32 PLUGIN_API getParameterCount() override { return static_cast<int32> (queues.size()); }
-        Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
-        {
-            return index >= 0 && index < getParameterCount() ? &queues[static_cast<size_t> (index)] : nullptr;
-        }
-        Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID&, int32&) override { return nullptr; }
-        tresult PLUGIN_API queryInterface (const TUID, void**) override { return kNoInterface; }
-        uint32 PLUGIN_API addRef() override { return 1; }
-        uint32 PLUGIN_API release() override { return 1; }
-
-        std::vector<PointQueue> queues;
-    };
 } // namespace
 
 std::unique_ptr<RawVst3Host> RawVst3Host::load()
@@ -169,10 +126,13 @@ std::vector<uint8_t> RawVst3Host::state()
     return {data, data + stream.getSize()};
 }
 
-void RawVst3Host::activate()
+void RawVst3Host::activate (Vst::SpeakerArrangement arrangement)
 {
-    Vst::SpeakerArrangement stereo = Vst::SpeakerArr::kStereo;
-    audioPart->setBusArrangements (&stereo, 1, &stereo, 1);
+    audioPart->setBusArrangements (&arrangement, 1, &arrangement, 1);
+    // Hosts activate the buses they use: a bus's default-active flag is only a hint, and a
+    // plug-in may leave the buffers of buses it was never told are active alone.
+    componentPart->activateBus (Vst::kAudio, Vst::kInput, 0, true);
+    componentPart->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
     Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 4096, 48000.0};
     ASSERT_EQ (audioPart->setupProcessing (setup), kResultOk);
     ASSERT_EQ (componentPart->setActive (true), kResultOk);
@@ -180,29 +140,11 @@ void RawVst3Host::activate()
     active = true;
 }
 
+tresult RawVst3Host::run (HostProcessCall& call) { return audioPart->process (call.data()); }
+
 void RawVst3Host::process (std::vector<float>& left, std::vector<float>& right, size_t first, size_t frames,
                            const std::vector<Point>& points)
 {
-    PointChanges changes;
-    for (const auto& point : points)
-    {
-        auto queue = std::find_if (changes.queues.begin(), changes.queues.end(),
-                                   [&] (const PointQueue& q) { return q.id == point.id; });
-        if (queue == changes.queues.end())
-            queue = changes.queues.insert (changes.queues.end(), PointQueue (point.id));
-        queue->points.emplace_back (point.offset, point.value);
-    }
-    float* channels[] = {left.data() + first, right.data() + first};
-    Vst::AudioBusBuffers input{}, output{};
-    input.numChannels = output.numChannels = 2;
-    input.channelBuffers32 = output.channelBuffers32 = channels;
-    Vst::ProcessData data{};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = static_cast<int32> (frames);
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &input;
-    data.outputs = &output;
-    data.inputParameterChanges = &changes;
-    EXPECT_EQ (audioPart->process (data), kResultOk);
+    HostProcessCall call ({&left, &right}, first, frames, points);
+    EXPECT_EQ (run (call), kResultOk);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "HostProcessCall.h"
+
 #include <pluginterfaces/base/ipluginbase.h>
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
@@ -31,15 +32,12 @@ public:
     Steinberg::tresult setState (const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> state();
 
-    // Stereo at 48 kHz, blocks of up to 4096, activated and processing.
-    void activate();
+    // At 48 kHz, blocks of up to 4096, activated and processing; stereo unless told otherwise.
+    void activate (Steinberg::Vst::SpeakerArrangement arrangement = Steinberg::Vst::SpeakerArr::kStereo);
+    // One process call laid out beforehand; the plug-in's answer.
+    Steinberg::tresult run (HostProcessCall& call);
     // One process call over the stereo buffers, with these points (id, offset, value).
-    struct Point
-    {
-        Steinberg::Vst::ParamID id;
-        int32_t offset;
-        double value;
-    };
+    using Point = HostProcessCall::Point;
     void process (std::vector<float>& left, std::vector<float>& right, size_t first, size_t frames,
                   const std::vector<Point>& points);
 
