@@ -56,11 +56,11 @@ namespace vst3_adapter
 
     Vst3Factory* Vst3Factory::acquire()
     {
-        // Never deleted: hosts are known to use a factory after releasing it, and a module's
-        // static lives until it is unloaded.
-        static Vst3Factory* const factory = new Vst3Factory();
-        factory->addRef();
-        return factory;
+        // Not deleted on its last release: hosts are known to use a factory after releasing it.
+        // A static lives until the module is unloaded, after which nothing of it can be called.
+        static Vst3Factory factory;
+        factory.addRef();
+        return &factory;
     }
 
     tresult PLUGIN_API Vst3Factory::queryInterface (const TUID interfaceId, void** obj)
