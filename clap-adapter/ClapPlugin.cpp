@@ -171,6 +171,7 @@ namespace clap_adapter
         const auto rendered = format_core::renderSplitAtEvents (block->frames_count, events,
                                                                 [this, block] (uint32_t first, uint32_t frames)
                                                                 { return render (*block, first, frames); });
+        parameterEvents->publishHostValues();
         return rendered ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR;
     }
 

@@ -37,7 +37,7 @@ namespace clap_adapter
           queue (queueCapacityFor (parameterTable.size())),
           undelivered (std::make_unique<std::atomic<uint8_t>[]> (parameterTable.size())),
           gestureOpenWithHost (std::make_unique<bool[]> (parameterTable.size())),
-          lastHostValues (std::make_unique<LastHostValue[]> (parameterTable.size()))
+          hostValues (processorToWatch, originMarks)
     {
         for (uint32_t i = 0; i < parameters.size(); ++i)
             undelivered[i].store (0);
@@ -82,7 +82,7 @@ namespace clap_adapter
         switch (event.kind)
         {
             case HostParameterEvent::Kind::value:
-                applyHostValue (parameter, event.amount);
+                hostValues.write (parameter.parameter(), parameter.toNormalised (event.amount));
                 break;
             case HostParameterEvent::Kind::modulation:
                 modulation->setModulationOffset (parameter.parameter().getParameterIndex(),
@@ -100,26 +100,7 @@ namespace clap_adapter
         for (uint32_t i = 0; i < count; ++i)
             if (const auto event = read (events->get (events, i)))
                 apply (*event);
-    }
-
-    void ParameterEventBridge::applyHostValue (const format_core::ExposedParameter& parameter, double value)
-    {
-        // Hosts resend unchanged values; notifying would take the listeners' locks for
-        // nothing. A parameter may store a value a hair off the one it was given (a
-        // skewed range's round trip), so "unchanged" means: the host's value is the
-        // one it sent last, and the parameter still holds what that left it at.
-        const auto normalised = parameter.toNormalised (value);
-        auto& source = parameter.parameter();
-        auto& last = lastHostValues[static_cast<size_t> (source.getParameterIndex())];
-        if (normalised == last.sent && source.getValue() == last.held)
-            return;
-
-        // setValueNotifyingHost rather than setValue: the processor's parameter
-        // listeners (a value tree's raw values, the editor) only hear of notified changes.
-        const format_core::ChangeOriginMarks::Scoped hostValue (origins,
-                                                                format_core::ChangeOriginMarks::Origin::hostValues);
-        source.setValueNotifyingHost (normalised);
-        last = {normalised, source.getValue()};
+        publishHostValues();
     }
 
     //==============================================================================

@@ -7,6 +7,7 @@
 
 #include <ChangeOriginMarks.h>
 #include <clap/events.h>
+#include <HostValueWriter.h>
 #include <ParameterModulation.h>
 
 #include <atomic>
@@ -18,7 +19,7 @@ namespace clap_adapter
     // Carries parameter changes between the host and the processor.
     //
     // Host to processor: CLAP_EVENT_PARAM_VALUE events are set on the processor's
-    // parameters; CLAP_EVENT_PARAM_MOD events set a modulation offset through the
+    // parameters (through HostValueWriter); CLAP_EVENT_PARAM_MOD events set a modulation offset through the
     // processor's ParameterModulation and leave the parameter's own value as it is.
     // process() applies them frame by frame (TimedInputEvents), flush() all at once.
     //
@@ -48,11 +49,13 @@ namespace clap_adapter
         // no notes). Reads the event only; any thread.
         std::optional<HostParameterEvent> read (const clap_event_header_t* header) const noexcept;
 
-        // These run on the audio thread while processing and never allocate. The only
-        // lock on the way is JUCE's own, uncontended parameter-listener lock inside
-        // setValueNotifyingHost, taken only for a value that really changes; a
-        // modulation takes none.
+        // These run on the audio thread while processing and never allocate. A value reaches the
+        // processor's engine at once and its parameter at publishHostValues (HostValueWriter),
+        // where the only lock on the way is taken: JUCE's own, uncontended parameter-listener
+        // lock, once per parameter whose value really changed. A modulation takes none.
         void apply (const HostParameterEvent& event);
+        // At the end of a process call: the parameters take the values the call gave them.
+        void publishHostValues() { hostValues.publishStaged(); }
         // Every event of the list, in order, as if all were timed at one frame (flush).
         void applyInputEvents (const clap_input_events_t* events);
         void emitOutputEvents (const clap_output_events_t* events);
@@ -68,7 +71,6 @@ namespace clap_adapter
             undeliveredGestureEnd = 2,
         };
 
-        void applyHostValue (const format_core::ExposedParameter& parameter, double value);
         void report (const ParameterChange& change);
         void markUndelivered (const ParameterChange& change) noexcept;
         void resendUndelivered (const clap_output_events_t& events);
@@ -96,14 +98,7 @@ namespace clap_adapter
         // thread that talks to the host at a time (process or flush).
         std::unique_ptr<bool[]> gestureOpenWithHost;
 
-        // Per parameter, the host's last value and what the parameter held after it;
-        // touched only by the thread that talks to the host.
-        struct LastHostValue
-        {
-            float sent = -1.0f;
-            float held = -1.0f;
-        };
-        std::unique_ptr<LastHostValue[]> lastHostValues;
+        format_core::HostValueWriter hostValues;
         std::atomic<bool> anyUndelivered{false};
         std::atomic<bool> flushRequested{false};
         std::atomic<bool> pending{false};

@@ -62,7 +62,6 @@ CorvaneProcessor::CorvaneProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, stateDocumentType, createParameterLayout())
 {
-    delayTimeParam = parameters.getRawParameterValue ("delayTime");
 }
 
 CorvaneProcessor::~CorvaneProcessor() = default;
@@ -233,6 +232,19 @@ void CorvaneProcessor::setModulationOffset (int parameterIndex, double normalise
             (this->*member).setOffset (normalisedOffset);
 }
 
+void CorvaneProcessor::stageHostValue (int parameterIndex, float normalisedValue) noexcept
+{
+    for (const auto member : engineParameters)
+        if ((this->*member).index() == parameterIndex)
+            (this->*member).stageHostValue (normalisedValue);
+}
+
+void CorvaneProcessor::endStagedHostValues() noexcept
+{
+    for (const auto member : engineParameters)
+        (this->*member).endStaging();
+}
+
 //==============================================================================
 void CorvaneProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -335,7 +347,7 @@ void CorvaneProcessor::followHostTempo()
 
 float CorvaneProcessor::delayTimeInSamples() const
 {
-    const auto beats = divisionBeats[delayDivisionIndex (delayTimeParam->load())];
+    const auto beats = divisionBeats[delayDivisionIndex (delayTimeParam.engineValue())];
     const auto samples = 60.0f / hostBpm.load (std::memory_order_relaxed) * beats * currentSampleRate;
     return samples < 1.0f ? 1.0f : std::min (samples, pingPongDelay.maxDelaySamples());
 }

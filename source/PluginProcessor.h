@@ -4,12 +4,13 @@
 #include "dsp/OnePole.h"
 #include "dsp/PingPongDelay.h"
 #include "dsp/ReverbStage.h"
-#include "ModulatedParameter.h"
+#include "EngineParameter.h"
 
 #include <CheckedStateLoad.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <ParameterModulation.h>
 #include <PluginLoadRoute.h>
+#include <StagedHostValues.h>
 
 #include <atomic>
 #include <limits>
@@ -18,7 +19,8 @@
 class CorvaneProcessor : public juce::AudioProcessor,
                          public format_core::CheckedStateLoad,
                          public format_core::ParameterModulation,
-                         public format_core::RoutesPluginLoads
+                         public format_core::RoutesPluginLoads,
+                         public format_core::StagedHostValues
 {
 public:
     CorvaneProcessor();
@@ -68,6 +70,9 @@ public:
     bool acceptsModulation (int parameterIndex) const override;
     void setModulationOffset (int parameterIndex, double normalisedOffset) noexcept override;
 
+    void stageHostValue (int parameterIndex, float normalisedValue) noexcept override;
+    void endStagedHostValues() noexcept override;
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -104,15 +109,18 @@ private:
     void updateFilterCoefficients (float position, float resonance) noexcept;
     void raisePeak (std::atomic<float>& peak, float chunkPeak) noexcept;
 
-    // The float parameters reach the engine with a CLAP host's modulation added.
-    ModulatedParameter filterParam{parameters, "filter"};
-    ModulatedParameter resonanceParam{parameters, "resonance"};
-    ModulatedParameter delayParam{parameters, "delay"};
-    std::atomic<float>* delayTimeParam = nullptr;
-    ModulatedParameter reverbParam{parameters, "reverb"};
-    ModulatedParameter outputParam{parameters, "output"};
-    // What acceptsModulation and setModulationOffset look through.
-    static constexpr ModulatedParameter CorvaneProcessor::*modulatedParameters[] = {
+    // Every parameter as the engine reads it: the float ones with a CLAP host's modulation added.
+    EngineParameter filterParam{parameters, "filter"};
+    EngineParameter resonanceParam{parameters, "resonance"};
+    EngineParameter delayParam{parameters, "delay"};
+    EngineParameter delayTimeParam{parameters, "delayTime"};
+    EngineParameter reverbParam{parameters, "reverb"};
+    EngineParameter outputParam{parameters, "output"};
+    static constexpr EngineParameter CorvaneProcessor::*engineParameters[] = {
+        &CorvaneProcessor::filterParam, &CorvaneProcessor::resonanceParam, &CorvaneProcessor::delayParam,
+        &CorvaneProcessor::delayTimeParam, &CorvaneProcessor::reverbParam, &CorvaneProcessor::outputParam};
+    // What acceptsModulation and setModulationOffset look through: all but the stepped delay time.
+    static constexpr EngineParameter CorvaneProcessor::*modulatedParameters[] = {
         &CorvaneProcessor::filterParam, &CorvaneProcessor::resonanceParam, &CorvaneProcessor::delayParam,
         &CorvaneProcessor::reverbParam, &CorvaneProcessor::outputParam};
 

@@ -7,11 +7,12 @@
 
 namespace vst3_adapter
 {
-    ParameterPointApplier::ParameterPointApplier (ProcessorInstance& instanceToChange) : instance (instanceToChange) {}
+    ParameterPointApplier::ParameterPointApplier (ProcessorInstance& instanceToChange)
+        : instance (instanceToChange), hostValues (instanceToChange.processor(), instanceToChange.originMarks())
+    {
+    }
 
-    void ParameterPointApplier::prepare() { lastHostValues.assign (instance.parameters().size(), LastHostValue{}); }
-
-    void ParameterPointApplier::apply (Steinberg::Vst::ParamID id, double normalisedValue) noexcept
+    void ParameterPointApplier::apply (Steinberg::Vst::ParamID id, double normalisedValue)
     {
         if (!std::isfinite (normalisedValue))
             return;
@@ -23,22 +24,7 @@ namespace vst3_adapter
             return;
         }
 
-        const auto* exposed = instance.parameters().find (id);
-        if (exposed == nullptr)
-            return;
-        auto& parameter = exposed->parameter();
-        const auto index = static_cast<size_t> (parameter.getParameterIndex());
-        if (index >= lastHostValues.size())
-            return;
-        auto& last = lastHostValues[index];
-        if (value == last.sent && parameter.getValue() == last.held)
-            return;
-
-        // setValueNotifyingHost rather than setValue: the processor's own listeners (a value
-        // tree's raw values, the editor) only hear of notified changes.
-        const format_core::ChangeOriginMarks::Scoped hostValue (instance.originMarks(),
-                                                                format_core::ChangeOriginMarks::Origin::hostValues);
-        parameter.setValueNotifyingHost (value);
-        last = {value, parameter.getValue()};
+        if (const auto* exposed = instance.parameters().find (id))
+            hostValues.write (exposed->parameter(), value);
     }
 } // namespace vst3_adapter

@@ -214,7 +214,6 @@ namespace vst3_adapter
                 crossfade.prepare (setup.sampleRate, maxFrames, processorChannels);
                 crossfade.setBypassed (instance->isBypassed());
                 crossfade.settle();
-                applier->prepare();
                 timeline.prepare (queueCapacityFor (instance->parameters().size()));
                 noMidi.ensureSize (1);
                 active = true;
@@ -251,11 +250,13 @@ namespace vst3_adapter
         if (frames == 0 || !hostBuffersFit (data))
         {
             timeline.applyRest();
+            applier->publish();
             return frames == 0 ? kResultOk : kResultFalse;
         }
 
         const auto rendered = format_core::renderSplitAtEvents (
             frames, timeline, [&] (uint32_t first, uint32_t count) { return renderPiece (data, first, count); });
+        applier->publish();
         data.outputs[0].silenceFlags = 0;
         return rendered ? kResultOk : kResultFalse;
     }

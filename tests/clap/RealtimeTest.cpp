@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 // The audio thread must never wait on the system allocator: every process() call of the plug-in is
@@ -152,9 +153,10 @@ TEST (Realtime, CounterSeesThePluginsOwnLocks)
 
 // Only a block that moves a parameter may take a lock: the framework's parameter
 // notification holds its listener lock (uncontended, no system call) while it tells the
-// parameter tree. Blocks without events take none, neither do blocks in which the
-// host resends the values it sent before, as hosts do every block while automation plays,
-// and neither do blocks that only modulate.
+// parameter tree, once per changed parameter when the call ends. Blocks without events take
+// none, neither do blocks in which the host resends the values it sent before, as hosts do
+// every block while automation plays, and neither do blocks that only modulate; 32 values of
+// one parameter in a call lock no more than one value of each parameter.
 TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
 {
     for (const auto& row : cases)
@@ -175,6 +177,8 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
         long locksWithoutEvents = 0;
         long locksForResentValues = 0;
         long locksForModulation = 0;
+        long mostLocksForNewValues = 0;
+        long mostLocksForDenseAutomation = 0;
         int firstBlockWithHeapCalls = -1;
 
         for (int blockIndex = 0; blockIndex < blocksPerCase; ++blockIndex)
@@ -207,6 +211,10 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
                 locksForResentValues += counts.locks;
             if (kind == BlockKind::modulation)
                 locksForModulation += counts.locks;
+            if (kind == BlockKind::newValues)
+                mostLocksForNewValues = std::max (mostLocksForNewValues, counts.locks);
+            if (kind == BlockKind::denseAutomation)
+                mostLocksForDenseAutomation = std::max (mostLocksForDenseAutomation, counts.locks);
             if (firstBlockWithHeapCalls < 0 && blockAllocations + blockDeallocations > 0)
                 firstBlockWithHeapCalls = blockIndex;
         }
@@ -222,5 +230,8 @@ TEST (Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForAutomation)
             << blocksPerCase / blockKinds << " blocks";
         EXPECT_EQ (locksForModulation, 0) << "expected no lock in process() for modulation, got " << locksForModulation
                                           << " in " << blocksPerCase / blockKinds << " blocks";
+        EXPECT_LE (mostLocksForDenseAutomation, mostLocksForNewValues)
+            << "32 values of one parameter locked " << mostLocksForDenseAutomation
+            << " times in one call, a value of each parameter " << mostLocksForNewValues;
     }
 }

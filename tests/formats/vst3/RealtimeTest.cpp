@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -145,6 +146,7 @@ TEST (Vst3Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForNewValues)
             channelPointers.push_back (&channel);
 
         long heapCalls = 0, locksWithoutPoints = 0, locksForResentValues = 0, locksForBypass = 0;
+        long mostLocksForNewValues = 0, mostLocksForDenseAutomation = 0;
         int firstBlockWithHeapCalls = -1;
         for (int blockIndex = 0; blockIndex < blocksPerCase; ++blockIndex)
         {
@@ -177,6 +179,10 @@ TEST (Vst3Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForNewValues)
                 locksForResentValues += counts.locks;
             if (kind == BlockKind::bypassSwitched)
                 locksForBypass += counts.locks;
+            if (kind == BlockKind::newValues)
+                mostLocksForNewValues = std::max (mostLocksForNewValues, counts.locks);
+            if (kind == BlockKind::denseAutomation)
+                mostLocksForDenseAutomation = std::max (mostLocksForDenseAutomation, counts.locks);
         }
 
         EXPECT_EQ (heapCalls, 0) << "expected no heap call in process(), got " << heapCalls << " (first in block "
@@ -185,5 +191,10 @@ TEST (Vst3Realtime, ProcessNeverTouchesTheHeapAndLocksOnlyForNewValues)
         EXPECT_EQ (locksForResentValues, 0)
             << "expected no lock in process() for resent unchanged values, got " << locksForResentValues;
         EXPECT_EQ (locksForBypass, 0) << "expected no lock in process() for Bypass, got " << locksForBypass;
+        // Parameters are set once per call, with the call's last value: a point per 16 frames of
+        // one parameter locks no more than a point of each parameter.
+        EXPECT_LE (mostLocksForDenseAutomation, mostLocksForNewValues)
+            << "32 points of one parameter locked " << mostLocksForDenseAutomation << " times in one call, a point of "
+            << "each parameter " << mostLocksForNewValues;
     }
 }
