@@ -86,30 +86,11 @@ bool Vst3ComponentHost::activate (double sampleRate, int maxFrames)
     return true;
 }
 
-void Vst3ComponentHost::clearPoints()
-{
-    for (auto& queue : changes.queues)
-        queue.points.clear();
-    changes.inUse.clear();
-}
+void Vst3ComponentHost::clearPoints() { changes.clear(); }
 
 void Vst3ComponentHost::addPoint (Vst::ParamID id, int offset, double normalisedValue)
 {
-    auto queue =
-        std::find_if (changes.queues.begin(), changes.queues.end(), [id] (const PointQueue& q) { return q.id == id; });
-    if (queue == changes.queues.end())
-    {
-        // The list of queues moves when it grows: the ones in use are found again.
-        changes.queues.emplace_back (id);
-        changes.inUse.clear();
-        for (auto& existing : changes.queues)
-            if (!existing.points.empty())
-                changes.inUse.push_back (&existing);
-        queue = changes.queues.end() - 1;
-    }
-    if (queue->points.empty())
-        changes.inUse.push_back (&*queue);
-    queue->points.emplace_back (offset, normalisedValue);
+    changes.add (id, offset, normalisedValue);
 }
 
 tresult Vst3ComponentHost::process (float* const* inputs, float* const* outputs, int frames)
@@ -128,33 +109,3 @@ tresult Vst3ComponentHost::process (float* const* inputs, float* const* outputs,
     data.inputParameterChanges = &changes;
     return audio->process (data);
 }
-
-//==============================================================================
-int32 PLUGIN_API Vst3ComponentHost::PointQueue::getPointCount() { return static_cast<int32> (points.size()); }
-
-tresult PLUGIN_API Vst3ComponentHost::PointQueue::getPoint (int32 index, int32& sampleOffset, Vst::ParamValue& value)
-{
-    if (index < 0 || index >= getPointCount())
-        return kResultFalse;
-    sampleOffset = points[static_cast<size_t> (index)].first;
-    value = points[static_cast<size_t> (index)].second;
-    return kResultOk;
-}
-
-tresult PLUGIN_API Vst3ComponentHost::PointQueue::addPoint (int32, Vst::ParamValue, int32&) { return kResultFalse; }
-
-tresult PLUGIN_API Vst3ComponentHost::PointQueue::queryInterface (const TUID, void**) { return kNoInterface; }
-
-int32 PLUGIN_API Vst3ComponentHost::PointChanges::getParameterCount() { return static_cast<int32> (inUse.size()); }
-
-Vst::IParamValueQueue* PLUGIN_API Vst3ComponentHost::PointChanges::getParameterData (int32 index)
-{
-    return index >= 0 && index < getParameterCount() ? inUse[static_cast<size_t> (index)] : nullptr;
-}
-
-Vst::IParamValueQueue* PLUGIN_API Vst3ComponentHost::PointChanges::addParameterData (const Vst::ParamID&, int32&)
-{
-    return nullptr;
-}
-
-tresult PLUGIN_API Vst3ComponentHost::PointChanges::queryInterface (const TUID, void**) { return kNoInterface; }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <HostParameterPoints.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The audio component of a built VST3 bundle, loaded as a host loads it (dlopen,
@@ -34,41 +33,6 @@ public:
     Steinberg::tresult process (float* const* inputs, float* const* outputs, int frames);
 
 private:
-    // The points of one parameter in one call; keeps its room between calls.
-    class PointQueue : public Steinberg::Vst::IParamValueQueue
-    {
-    public:
-        explicit PointQueue (Steinberg::Vst::ParamID parameter) : id (parameter) {}
-        Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-        Steinberg::int32 PLUGIN_API getPointCount() override;
-        Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& sampleOffset,
-                                                Steinberg::Vst::ParamValue& value) override;
-        Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue,
-                                                Steinberg::int32&) override;
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void**) override;
-        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-        Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-        Steinberg::Vst::ParamID id;
-        std::vector<std::pair<Steinberg::int32, Steinberg::Vst::ParamValue>> points;
-    };
-
-    class PointChanges : public Steinberg::Vst::IParameterChanges
-    {
-    public:
-        Steinberg::int32 PLUGIN_API getParameterCount() override;
-        Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override;
-        Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID&,
-                                                                       Steinberg::int32&) override;
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void**) override;
-        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-        Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-        // Queues of no points are left out of the count, so that they keep their room.
-        std::vector<PointQueue> queues;
-        std::vector<PointQueue*> inUse;
-    };
-
     Vst3ComponentHost() = default;
 
     void* module = nullptr;
@@ -76,5 +40,5 @@ private:
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* audio = nullptr;
     bool active = false;
-    PointChanges changes;
+    HostParameterPoints changes;
 };
