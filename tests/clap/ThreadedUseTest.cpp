@@ -158,6 +158,11 @@ TEST (ThreadedUse, EditorAndStateOnTheMainThreadWhileTheAudioThreadAutomates)
     }
 
     phase.store (AudioPhase::settling);
+    // The block under way may have read the phase before it changed and the next one too, and
+    // their automation may end after a load that began beside them: the last load comes after both.
+    const auto blocksAtSettling = blocks.load();
+    while (blocks.load() < blocksAtSettling + 2)
+        runHostLoopPass (*plugin);
     refusedLoads += state.load (dark) ? 0 : 1;
     const auto blocksAtLoad = blocks.load();
     while (blocks.load() < blocksAtLoad + blocksAfterLastLoad)
