@@ -11,7 +11,8 @@
 # tools/build-deb.sh --arch arm64 packages them, and the test programs below. Run: all of their
 # tests (ctest leaves out what was not built, by the _NOT_BUILT tests gtest discovery adds for it).
 # Not built, and why:
-#   the editor's, the GUI's, the standalone's and the VST3 view's tests  they need an X display
+#   the editor's, the GUI's, the standalone's and the VST3 view's tests, and clap_threaded_tests
+#       (the editor beside the audio thread)  they need an X display
 #       (xvfb-run is an x86-64 program, and X under qemu is of no use to the question asked here:
 #       whether the sound and the formats' behaviour are the same)
 #   formats_lv2apply_tests   lv2apply, the x86-64 program of lilv-utils, cannot load an arm64
@@ -35,7 +36,7 @@ cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/aarch64-
 shipped=(Corvane CorvaneVst3 CorvaneLv2 CorvaneFormats_Standalone corvane-render)
 test_programs=(
     engine_tests engine_realtime_tests processor_tests juce_internals_tests
-    adapter_tests clap_entry_tests clap_plugin_tests clap_threaded_tests clap_realtime_tests
+    adapter_tests clap_entry_tests clap_plugin_tests clap_realtime_tests
     formats_lv2_tests formats_lv2_adapter_tests formats_lv2_port_tests formats_lv2_presets_tests
     formats_lv2_realtime_tests render_tests architecture_render_tests
 )
