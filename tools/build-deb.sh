@@ -2,11 +2,15 @@
 # Makes the Debian package of Corvane, build-deb/corvane_<version>_<arch>.deb, from a Release
 # build:
 #
-#   tools/build-deb.sh [build folder]
+#   tools/build-deb.sh [--arch amd64|arm64] [build folder]
 #
 # Without a folder it sets up the machine and builds in Release into build-release/ (as
 # tools/build-and-install.sh does); given one (CI gives build/, the test suite's own Release
 # build) it packages the binaries the tests ran, after bringing them up to date.
+#
+# --arch arm64 packages a cross build for 64-bit ARM (cmake/toolchains/aarch64-linux-gnu.cmake;
+# without a folder, into build-release-arm64/); the default is this machine's architecture. The
+# packages of both architectures can stand side by side in build-deb/.
 #
 #   /usr/lib/clap/Corvane.clap     /usr/lib/vst3/Corvane.vst3/    /usr/lib/lv2/Corvane.lv2/
 #   /usr/bin/corvane               /usr/bin/corvane-render
@@ -20,17 +24,35 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir="$PWD"
 
-if [ $# -gt 1 ]; then
-    echo "usage: $0 [Release build folder]" >&2
+usage() {
+    echo "usage: $0 [--arch amd64|arm64] [Release build folder]" >&2
     exit 2
+}
+arch="$(dpkg --print-architecture)"
+if [ "${1:-}" = --arch ]; then
+    [ $# -ge 2 ] || usage
+    arch="$2"
+    shift 2
 fi
+[ $# -le 1 ] || usage
+native_arch="$(dpkg --print-architecture)"
+case "$arch" in
+    "$native_arch") cross_jobs=() ; configure_for_arch=() ;;
+    arm64)
+        cross_jobs=(arm64)
+        configure_for_arch=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchains/aarch64-linux-gnu.cmake")
+        ;;
+    *) echo "error: packages are made for $native_arch and arm64, not $arch" >&2; exit 2 ;;
+esac
 
 if [ $# -eq 0 ]; then
-    tools/install-build-deps.sh build package
+    tools/install-build-deps.sh build package "${cross_jobs[@]}"
     build=build-release
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF
+    [ "$arch" = "$native_arch" ] || build="build-release-$arch"
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCHMARKS=OFF \
+        "${configure_for_arch[@]}"
 else
-    tools/install-build-deps.sh package
+    tools/install-build-deps.sh package "${cross_jobs[@]}"
     build="$1"
 fi
 cache="$build/CMakeCache.txt"
@@ -51,17 +73,28 @@ cmake --build "$build" --parallel "$(nproc)" \
     --target Corvane CorvaneVst3 CorvaneLv2 CorvaneFormats_Standalone corvane-render
 
 version="$(cache_value CMAKE_PROJECT_VERSION)"
-arch="$(dpkg --print-architecture)"
+# The binutils that read and strip this architecture's binaries (aarch64-linux-gnu-strip, ...).
+gnu_type="$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)"
+tool_prefix=""
+[ "$arch" = "$native_arch" ] || tool_prefix="$gnu_type-"
+# What readelf calls the processor each package architecture's binaries are for.
+case "$arch" in
+    amd64) elf_machine="Advanced Micro Devices X86-64" ;;
+    arm64) elf_machine="AArch64" ;;
+    *) echo "error: no ELF machine known for $arch" >&2; exit 2 ;;
+esac
 # Dates inside the package (changelog, manual pages, file times): the last commit's, so that the
 # same sources make the same package.
 export SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null || date +%s)"
 
 out=build-deb
-# dpkg-shlibdeps wants the staged files in debian/<package>/ below a folder with debian/control.
-root="$out/debian/corvane"
-rm -rf "$out"
+# dpkg-shlibdeps wants the staged files in debian/<package>/ below a folder with debian/control;
+# each architecture is staged apart, so that making one package leaves the other's.
+stage="$out/$arch"
+root="$stage/debian/corvane"
+rm -rf "$stage"
 mkdir -p "$root/DEBIAN"
-: >"$out/debian/control"
+: >"$stage/debian/control"
 
 # Each format from its install component, into the folder its hosts search.
 install_component() { cmake --install "$build" --component "$1" --prefix "$root/$2" >/dev/null; }
@@ -81,11 +114,16 @@ while IFS= read -r -d '' file; do
     if is_elf "$file"; then binaries+=("$file"); fi
 done < <(find "$root/usr" -type f -print0 | sort -z)
 for binary in "${binaries[@]}"; do
+    machine="$(readelf -h "$binary" | sed -n 's/^ *Machine: *//p')"
+    if [ "$machine" != "$elf_machine" ]; then
+        echo "error: ${binary#"$root"} is built for $machine, not $arch ($build is no $arch build)" >&2
+        exit 1
+    fi
     # As dh_strip does: symbols and the compiler's notes out, what a loader needs in; the
     # plug-ins (shared objects, everything outside bin/) keep only their dynamic symbols.
     case "$binary" in
-        "$root/usr/bin/"*) strip --remove-section=.comment --remove-section=.note "$binary" ;;
-        *) strip --remove-section=.comment --remove-section=.note --strip-unneeded "$binary" ;;
+        "$root/usr/bin/"*) "${tool_prefix}strip" --remove-section=.comment --remove-section=.note "$binary" ;;
+        *) "${tool_prefix}strip" --remove-section=.comment --remove-section=.note --strip-unneeded "$binary" ;;
     esac
     if readelf -d "$binary" | grep -qE '\((RPATH|RUNPATH)\)'; then
         echo "error: ${binary#"$root"} has an RPATH: $(readelf -d "$binary" | grep -E 'RPATH|RUNPATH')" >&2
@@ -118,7 +156,9 @@ fi
 # at run time, where dpkg-shlibdeps cannot see it: the X libraries of its windows (dlopen), and
 # fontconfig's configuration, which is where JUCE looks for its fonts (and which brings a font).
 # libjack is optional (JACK without it is simply not offered): jackd2 is a suggestion.
-linked="$(cd "$out" && dpkg-shlibdeps -O "${binaries[@]#"$out/"}" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')"
+# dpkg-architecture points dpkg-shlibdeps at the package architecture's libraries.
+linked="$(cd "$stage" && dpkg-architecture -a "$arch" -c dpkg-shlibdeps -O "${binaries[@]#"$stage/"}" 2>/dev/null |
+    sed -n 's/^shlibs:Depends=//p')"
 if [ -z "$linked" ]; then
     echo "error: dpkg-shlibdeps found no dependencies" >&2
     exit 1

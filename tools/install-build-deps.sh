@@ -2,7 +2,7 @@
 # Makes sure the Debian 12 packages a job needs are installed, and installs only those
 # that are missing:
 #
-#   tools/install-build-deps.sh [build] [tests] [fuzzers] [package] [package-tests]
+#   tools/install-build-deps.sh [build] [tests] [fuzzers] [package] [package-tests] [arm64]
 #                                                             (default: build)
 #
 #   build          building and installing the plug-ins and the programs
@@ -10,6 +10,9 @@
 #   fuzzers        the libFuzzer targets (clang and its sanitizer runtimes)
 #   package        making the Debian package (tools/build-deb.sh)
 #   package-tests  checking it, and installing it into a fresh Debian root
+#   arm64          cross-building for 64-bit ARM (cmake/toolchains/aarch64-linux-gnu.cmake) and
+#                  running its tests under qemu: Debian's cross compiler, qemu-user-static and the
+#                  arm64 libraries through multiarch (adds the arm64 architecture to dpkg)
 #
 # Nothing is asked of apt (and no password of sudo) when every package is present, so the
 # scripts that call this run for any user once the packages are in. When some are missing,
@@ -47,6 +50,17 @@ package_packages=(
 package_test_packages=(
     lintian debootstrap
 )
+# The build machine's own packages above bring the tools (cmake, JUCE's juceaide, lilv's
+# programs); these bring the arm64 compiler, the libraries the arm64 binaries link (those of
+# build, and the tests' gtest, lilv and suil) and qemu to run them.
+arm64_packages=(
+    crossbuild-essential-arm64 qemu-user-static
+    libexpat1-dev:arm64 libfreetype-dev:arm64 libpng-dev:arm64 libjpeg-dev:arm64
+    libx11-dev:arm64 libxext-dev:arm64 libxrandr-dev:arm64 libxinerama-dev:arm64 libxcursor-dev:arm64
+    libxtst-dev:arm64 libjack-jackd2-dev:arm64 lv2-dev:arm64 libserd-dev:arm64
+    libasound2-dev:arm64 libflac-dev:arm64   # what JUCE's audio modules and the renderer link
+    libgtest-dev:arm64 liblilv-dev:arm64 libsuil-dev:arm64
+)
 
 jobs=("$@")
 [ ${#jobs[@]} -gt 0 ] || jobs=(build)
@@ -58,9 +72,16 @@ for job in "${jobs[@]}"; do
         fuzzers) wanted+=("${fuzzer_packages[@]}") ;;
         package) wanted+=("${package_packages[@]}") ;;
         package-tests) wanted+=("${package_test_packages[@]}") ;;
-        *) echo "usage: $0 [build] [tests] [fuzzers] [package] [package-tests]" >&2; exit 2 ;;
+        arm64) wanted+=("${arm64_packages[@]}") ;;
+        *) echo "usage: $0 [build] [tests] [fuzzers] [package] [package-tests] [arm64]" >&2; exit 2 ;;
     esac
 done
+
+# arm64 packages can be installed only once dpkg knows the architecture.
+add_arm64=false
+if [[ " ${jobs[*]} " == *" arm64 "* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    add_arm64=true
+fi
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -68,7 +89,7 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
     fi
 done
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && ! $add_arm64; then
     exit 0
 fi
 
@@ -89,11 +110,15 @@ elif command -v sudo >/dev/null && [ -t 0 ] && in_sudo_group; then
 else
     echo "error: these Debian packages are missing and this user cannot install them: ${missing[*]}" >&2
     echo "Ask someone with administrator rights to run:" >&2
+    if $add_arm64; then echo "  dpkg --add-architecture arm64 && apt-get update" >&2; fi
     echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
     exit 1
 fi
 
 echo "Installing missing Debian packages$how: ${missing[*]}" >&2
+if $add_arm64; then
+    "${as_root[@]}" dpkg --add-architecture arm64
+fi
 # sudo drops the caller's environment, so the setting travels through env.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

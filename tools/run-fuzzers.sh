@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/) with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-fuzz, writes their seed corpora and runs each target for a bounded time. Fails on any
-# crash, sanitizer report or broken invariant, leaving the input under build-fuzz/fuzz-artifacts/.
+# in build-fuzz, writes their seed corpora and runs each target for a bounded time, as many at
+# once as there are processors. Fails on any crash, sanitizer report or broken invariant, leaving
+# the input under build-fuzz/fuzz-artifacts/.
 #
 #   tools/run-fuzzers.sh [seconds per target, default 60]
 #
@@ -35,19 +36,23 @@ rm -rf "$seeds"
 # UBSan names only the line of a report unless asked for the stack that led there.
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
-failed=()
-summary=()
-for target in "${targets[@]}"; do
-    corpus="$build/fuzz-corpus/$target"
-    artifacts="$build/fuzz-artifacts/$target"
-    log="$build/fuzz-logs/$target.log"
+# Each libFuzzer run is one thread: as many run at once as there are processors.
+parallel_runs="$(nproc)"
+
+# Runs one target for the time given and leaves its summary line in fuzz-logs/<target>.result,
+# with FAILED in it when the run crashed or a sanitizer reported.
+fuzz_one() {
+    local target=$1
+    local corpus="$build/fuzz-corpus/$target"
+    local artifacts="$build/fuzz-artifacts/$target"
+    local log="$build/fuzz-logs/$target.log"
     mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
-    inputs=("$corpus" "$seeds/$target")
+    local inputs=("$corpus" "$seeds/$target")
     if [ -d "$root/fuzz/regressions/$target" ]; then
         inputs+=("$root/fuzz/regressions/$target")
     fi
 
-    options=()
+    local options=()
     if [[ "$xml_readers" == *" $target "* ]]; then
         options+=(-dict="$root/fuzz/xml.dict")
     fi
@@ -57,22 +62,45 @@ for target in "${targets[@]}"; do
     fi
 
     echo "== $target: ${seconds} s"
+    local start status=0
     start=$(date +%s%N)
-    status=0
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 "${options[@]}" \
         -artifact_prefix="$artifacts/" "${inputs[@]}" >"$log" 2>&1 || status=$?
-    wall_ms=$((($(date +%s%N) - start) / 1000000))
+    local wall_ms=$((($(date +%s%N) - start) / 1000000))
 
+    local executions line
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     line=$(printf '%-26s %12s executions %5d.%d s wall' "$target" "${executions:-?}" $((wall_ms / 1000)) $((wall_ms % 1000 / 100)))
     # A recoverable report would not end the run; none should appear either way.
     if [ "$status" -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:' "$log"; then
-        failed+=("$target")
         line="$line  FAILED (exit $status, log $log)"
         tail -n 40 "$log" >&2
     fi
     echo "$line"
+    echo "$line" >"$build/fuzz-logs/$target.result"
+}
+
+mkdir -p "$build/fuzz-logs"
+rm -f "$build"/fuzz-logs/*.result
+running=0
+for target in "${targets[@]}"; do
+    if [ "$running" -ge "$parallel_runs" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    fuzz_one "$target" &
+    running=$((running + 1))
+done
+wait || true
+
+failed=()
+summary=()
+for target in "${targets[@]}"; do
+    line="$(cat "$build/fuzz-logs/$target.result" 2>/dev/null || echo "$target: no result")"
     summary+=("$line")
+    if [[ "$line" == *FAILED* || "$line" == *"no result"* ]]; then
+        failed+=("$target")
+    fi
 done
 
 echo

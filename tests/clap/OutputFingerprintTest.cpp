@@ -124,6 +124,10 @@ namespace
 
 TEST (OutputFingerprint, EqualsTheRecordedRenders)
 {
+#if !defined(__x86_64__)
+    // As the engine's recorded figures (EngineOutput.EqualsTheRecordedFingerprints), x86-64's.
+    GTEST_SKIP() << "the recorded figures are x86-64's";
+#endif
     const Case cases[] = {
         {"stereo 48 kHz, calls of 256", 2, 48000.0, 256, {256}, false, 0x0f1ed8baaac1c498ull},
         {"stereo 48 kHz, calls of 32, automated", 2, 48000.0, 256, {32}, true, 0x290feb86ab55ed2eull},

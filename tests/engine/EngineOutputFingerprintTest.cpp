@@ -138,6 +138,12 @@ namespace
 
 TEST (EngineOutput, EqualsTheRecordedFingerprints)
 {
+#if !defined(__x86_64__)
+    // The figures are x86-64's. Elsewhere the C library's tanf, which sets the filter's
+    // coefficients, may round a moving cutoff's last bit differently: tests/architectures holds
+    // such a build's renders to x86-64's within the bound it states.
+    GTEST_SKIP() << "the recorded figures are x86-64's";
+#endif
     for (const auto& c : cases)
     {
         const auto rendered = render (c);

@@ -203,6 +203,12 @@ namespace
 
 TEST (ReverbStage, EqualsJuceReverbBitForBit)
 {
+#if !JUCE_INTEL
+    // juce::Reverb rounds its loops through 0.1 (JUCE_UNDENORMALISE) on Intel processors only;
+    // the reverb stage does so on every processor, so that it sounds everywhere as it does on
+    // x86-64 (tests/architectures holds an ARM64 build's renders to x86-64's).
+    GTEST_SKIP() << "juce::Reverb is the reference only where JUCE_UNDENORMALISE rounds (Intel)";
+#endif
     // rate, largest block, seconds, denormals flushed
     const Session sessions[] = {
         {48000.0, 256, 20.0, true}, {0.0, 512, 2.0, true},        {8000.0, 1, 1.0, true},

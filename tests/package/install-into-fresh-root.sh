@@ -8,6 +8,10 @@
 #
 #   tests/package/install-into-fresh-root.sh build-deb/corvane_<version>_<arch>.deb
 #
+# The root is of the package's architecture: an arm64 package goes into an arm64 Debian, whose
+# programs (apt's, dpkg's, ours) this machine runs through qemu-user-static, registered with the
+# kernel by tools/enable-arm64-emulation.sh.
+#
 # Needs root (debootstrap, chroot) and Debian's mirror (DEBIAN_MIRROR, default deb.debian.org).
 set -euo pipefail
 
@@ -23,6 +27,16 @@ for tool in lintian debootstrap; do
     command -v "$tool" >/dev/null || { echo "error: no $tool (tools/install-build-deps.sh package-tests)" >&2; exit 2; }
 done
 package="$(realpath "$1")"
+arch="$(dpkg-deb -f "$package" Architecture)"
+# The folder a VST3 bundle keeps this processor's binary in.
+case "$arch" in
+    amd64) vst3_processor=x86_64 ;;
+    arm64) vst3_processor=aarch64 ;;
+    *) echo "error: no fresh root for a package of architecture $arch" >&2; exit 2 ;;
+esac
+if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+    "$(dirname "$0")/../../tools/enable-arm64-emulation.sh"
+fi
 mirror="${DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 security_mirror="${DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}"
 lv2_uri="https://halvorn.com/plugins/corvane"
@@ -55,7 +69,7 @@ cleanup() {
 trap cleanup EXIT
 
 # minbase: the smallest Debian that apt runs on, as a container image or a server starts.
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
+debootstrap --variant=minbase --arch="$arch" bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
     fail "debootstrap: $(tail -5 "$root.log")"
 cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror bookworm main
@@ -67,7 +81,7 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root 
 # No terminal for dpkg's log (the root has no /dev/pts).
 apt_in_root() { in_root env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o Dpkg::Use-Pty=0 "$@"; }
 apt_in_root update >/dev/null
-step "fresh Debian 12 root (debootstrap --variant=minbase)"
+step "fresh Debian 12 $arch root (debootstrap --variant=minbase)"
 
 # lv2ls, someone else's LV2 host library, is the tests' tool, installed before the snapshot.
 apt_in_root install --no-install-recommends lilv-utils >/dev/null
@@ -89,7 +103,7 @@ not_runtime="$(grep -E -e '-dev$' -e '^(gcc|g\+\+|cpp|clang|llvm|cmake|make)(-|$
 [ -z "$not_runtime" ] || fail "the package pulled in build tools: $not_runtime"
 
 mapfile -t files < <(in_root dpkg -L corvane)
-for path in /usr/lib/clap/Corvane.clap /usr/lib/vst3/Corvane.vst3/Contents/x86_64-linux/Corvane.so \
+for path in /usr/lib/clap/Corvane.clap "/usr/lib/vst3/Corvane.vst3/Contents/$vst3_processor-linux/Corvane.so" \
     /usr/lib/lv2/Corvane.lv2/manifest.ttl /usr/bin/corvane /usr/bin/corvane-render \
     /usr/share/man/man1/corvane.1.gz /usr/share/man/man1/corvane-render.1.gz \
     /usr/share/doc/corvane/copyright /usr/share/doc/corvane/README.md.gz; do

@@ -23,10 +23,16 @@ extern "C"
     int libcRwlockRdlock (pthread_rwlock_t*);
     int libcRwlockWrlock (pthread_rwlock_t*);
 }
-__asm__(".symver libcMutexLock,__pthread_mutex_lock@GLIBC_2.2.5");
-__asm__(".symver libcMutexTrylock,__pthread_mutex_trylock@GLIBC_2.2.5");
-__asm__(".symver libcRwlockRdlock,__pthread_rwlock_rdlock@GLIBC_2.2.5");
-__asm__(".symver libcRwlockWrlock,__pthread_rwlock_wrlock@GLIBC_2.2.5");
+// The version is the first glibc of each processor's port, which these names date from.
+#if defined(__aarch64__)
+#define GLIBC_FIRST_VERSION "GLIBC_2.17"
+#else
+#define GLIBC_FIRST_VERSION "GLIBC_2.2.5"
+#endif
+__asm__(".symver libcMutexLock,__pthread_mutex_lock@" GLIBC_FIRST_VERSION);
+__asm__(".symver libcMutexTrylock,__pthread_mutex_trylock@" GLIBC_FIRST_VERSION);
+__asm__(".symver libcRwlockRdlock,__pthread_rwlock_rdlock@" GLIBC_FIRST_VERSION);
+__asm__(".symver libcRwlockWrlock,__pthread_rwlock_wrlock@" GLIBC_FIRST_VERSION);
 
 namespace
 {
