@@ -11,7 +11,7 @@
 #include "PluginLibrary.h"
 #include "PluginParams.h"
 #include "ProcessBlock.h"
-#ifdef CORVANE_VST3_BUNDLE
+#ifdef CORVANE_VST3_MODULE
 #include "Vst3ComponentHost.h"
 #endif
 
@@ -274,7 +274,7 @@ namespace
         return automationConfiguration.name (entry) + "/" + std::to_string (eventsPerCall);
     }
 
-#ifdef CORVANE_VST3_BUNDLE
+#ifdef CORVANE_VST3_MODULE
     // A parameter's VST3 number: its id text's hash, as the CLAP's, kept to the 31 bits VST3
     // hosts take.
     Steinberg::Vst::ParamID vst3Id (const char* id)
@@ -286,7 +286,7 @@ namespace
     // settings and the "output" automation as parameter points of the calls.
     void throughVst3Component (benchmark::State& state, Configuration c, int eventsPerCall)
     {
-        const auto plugin = Vst3ComponentHost::load (CORVANE_VST3_BUNDLE);
+        const auto plugin = Vst3ComponentHost::load (CORVANE_VST3_MODULE);
         if (plugin == nullptr || !plugin->activate (c.sampleRate, c.blockSize))
         {
             state.SkipWithError ("no VST3 component processing");
@@ -473,7 +473,7 @@ int main (int argc, char** argv)
     for (const auto count : eventCounts)
         benchmark::RegisterBenchmark (automationName ("clap_entry_events", count).c_str(), throughClapEntry,
                                       automationConfiguration, count);
-#ifdef CORVANE_VST3_BUNDLE
+#ifdef CORVANE_VST3_MODULE
     for (const auto count : eventCounts)
         benchmark::RegisterBenchmark (automationName ("vst3_events", count).c_str(), throughVst3Component,
                                       automationConfiguration, count);

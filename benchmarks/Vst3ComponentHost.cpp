@@ -18,11 +18,10 @@ namespace
     }
 } // namespace
 
-std::unique_ptr<Vst3ComponentHost> Vst3ComponentHost::load (const std::string& bundle)
+std::unique_ptr<Vst3ComponentHost> Vst3ComponentHost::load (const std::string& moduleFile)
 {
     std::unique_ptr<Vst3ComponentHost> host (new Vst3ComponentHost());
-    const auto file = bundle + "/Contents/x86_64-linux/Corvane.so";
-    host->module = dlopen (file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    host->module = dlopen (moduleFile.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (host->module == nullptr)
     {
         std::fprintf (stderr, "%s\n", dlerror());
@@ -32,7 +31,7 @@ std::unique_ptr<Vst3ComponentHost> Vst3ComponentHost::load (const std::string& b
     const auto getFactory = reinterpret_cast<IPluginFactory* (*)()> (dlsym (host->module, "GetPluginFactory"));
     if (entry == nullptr || getFactory == nullptr || !entry (host->module) || (host->factory = getFactory()) == nullptr)
     {
-        std::fprintf (stderr, "no VST3 entry points in %s\n", file.c_str());
+        std::fprintf (stderr, "no VST3 entry points in %s\n", moduleFile.c_str());
         return nullptr;
     }
 
@@ -44,7 +43,7 @@ std::unique_ptr<Vst3ComponentHost> Vst3ComponentHost::load (const std::string& b
         host->component->queryInterface (Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&host->audio)) !=
             kResultOk)
     {
-        std::fprintf (stderr, "no audio component in %s\n", file.c_str());
+        std::fprintf (stderr, "no audio component in %s\n", moduleFile.c_str());
         return nullptr;
     }
     return host;

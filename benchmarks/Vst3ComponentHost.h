@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-// The audio component of a built VST3 bundle, loaded as a host loads it (dlopen,
+// The audio component of a built VST3 module, loaded as a host loads it (dlopen,
 // GetPluginFactory, the first class) and driven through IAudioProcessor alone: what one
 // process() call costs through the VST3 entry, beside the CLAP's. Main thread, but for process().
 class Vst3ComponentHost
 {
 public:
     // Null when the module, its factory or its component can't be had; the reason goes to stderr.
-    static std::unique_ptr<Vst3ComponentHost> load (const std::string& bundle);
+    static std::unique_ptr<Vst3ComponentHost> load (const std::string& moduleFile);
     ~Vst3ComponentHost();
 
     Vst3ComponentHost (const Vst3ComponentHost&) = delete;

@@ -20,7 +20,7 @@ namespace
 std::unique_ptr<RawVst3Host> RawVst3Host::load()
 {
     std::unique_ptr<RawVst3Host> host (new RawVst3Host());
-    host->module = dlopen (CORVANE_VST3_BUNDLE "/Contents/x86_64-linux/Corvane.so", RTLD_NOW | RTLD_LOCAL);
+    host->module = dlopen (CORVANE_VST3_MODULE, RTLD_NOW | RTLD_LOCAL);
     if (host->module == nullptr)
     {
         ADD_FAILURE() << dlerror();
