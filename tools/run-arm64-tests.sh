@@ -17,7 +17,8 @@
 #       whether the sound and the formats' behaviour are the same)
 #   formats_lv2apply_tests   lv2apply, the x86-64 program of lilv-utils, cannot load an arm64
 #       LV2 (lilv-utils has no arm64 build that installs beside the x86-64 one)
-#   the VST3 tests of tests/formats/vst3   their host looks for the x86_64-linux binary only
+#   the VST3 tests of tests/formats/vst3   not yet: the VST3 shares its engine and format core
+#       with the CLAP, whose tests run here
 #   the soak tests           random hosts for minutes: the same code as clap_plugin_tests'
 #       under qemu's slower clock adds nothing but time
 #   the benchmarks           timing an emulator says nothing about a Raspberry Pi
